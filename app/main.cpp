@@ -1,1 +1,99 @@
-int main() { return 0; }
+// The game executable: options, window, content registration and the frame loop.
+#include "app/FrameCapture.h"
+#include "app/FrameReadout.h"
+#include "app/Options.h"
+#include "content/Content.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+std::string FirstScene(const app::Options& o) {
+    if (o.provingGround) return "proving_ground";
+    if (!o.scene.empty()) return o.scene;
+    return "empty";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = app::ParseOptions(argc, argv, error);
+    if (!parsed) {
+        std::fprintf(stderr, "roadmere: %s\n%s", error.c_str(), app::UsageText());
+        return 2;
+    }
+    const app::Options& opt = *parsed;
+    if (opt.help) {
+        std::fputs(app::UsageText(), stdout);
+        return 0;
+    }
+    if (!opt.dataDir.empty()) Files::SetPersistentDataPath(opt.dataDir);
+    Log::OpenFile(Files::PersistentDataPath() + "/log.txt");
+
+    auto window = Window::Create({.title = "Roadmere", .width = opt.width, .height = opt.height});
+    if (!window) {
+        std::fprintf(stderr, "roadmere: no window could be opened (is there a display? ./run uses Xvfb without one)\n");
+        return 1;
+    }
+    app::FrameReadout readout(window->Handle(), window->GLContext());
+
+    Runtime runtime;
+    content::RegisterAll();
+
+    float frameSeconds = 1.f / 60.f;
+    int frame = 0;
+    bool lastFrame = false;
+    runtime.SetFrameStartHook([&] { Input::BeginFrame(frameSeconds); });
+    runtime.SetRenderHook([&] {
+        glViewport(0, 0, window->Width(), window->Height());
+        glClearColor(0.09f, 0.11f, 0.15f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        readout.Draw(frameSeconds);
+        if (lastFrame && !opt.screenshot.empty()) app::SaveFrame(opt.screenshot, window->Width(), window->Height());
+    });
+    window->onPause = [&](bool paused) { runtime.NotifyPause(paused); };
+
+    std::string first = FirstScene(opt);
+    if (!SceneManager::IsRegistered(first)) {
+        Log::Error("no scene named \"" + first + "\"");
+        return 2;
+    }
+    SceneManager::LoadScene(first);
+
+    // The loop paces itself at 60 frames a second when the driver does not wait for vsync.
+    using clock = std::chrono::steady_clock;
+    const auto target = std::chrono::microseconds(16667);
+    auto last = clock::now();
+    while (!runtime.QuitRequested()) {
+        if (!window->PollEvents([&](const SDL_Event& e) { readout.ProcessEvent(e); })) runtime.RequestQuit();
+        auto now = clock::now();
+        frameSeconds = std::chrono::duration<float>(now - last).count();
+        if (frameSeconds <= 0) frameSeconds = 1e-4f;
+        last = now;
+        ++frame;
+        lastFrame = opt.frames > 0 && frame >= opt.frames;
+        runtime.Step(frameSeconds);
+        window->SwapBuffers();
+        if (lastFrame) runtime.RequestQuit();
+        auto spent = clock::now() - now;
+        if (spent < target) std::this_thread::sleep_for(target - spent);
+    }
+    runtime.NotifyQuit();
+    Log::Info("quit after " + std::to_string(frame) + " frames");
+    Log::CloseFile();
+    return 0;
+}

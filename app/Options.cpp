@@ -1,0 +1,80 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace app {
+
+namespace {
+bool ParseInt(const char* s, int& out) {
+    auto [p, ec] = std::from_chars(s, s + std::strlen(s), out);
+    return ec == std::errc() && *p == '\0';
+}
+} // namespace
+
+const char* UsageText() {
+    return "usage: roadmere [options]\n"
+           "  --scene NAME        open scene NAME first\n"
+           "  --frames N          quit after N frames\n"
+           "  --screenshot FILE   save the last frame as FILE (.jpg or .png)\n"
+           "  --data DIR          keep saved files in DIR\n"
+           "  --proving-ground    drive the test car on the proving ground\n"
+           "  --autoplay          play a scripted session and print its results\n"
+           "  --size WxH          window size (default 1280x720)\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--frames") {
+            const char* v = value("--frames");
+            if (!v) return std::nullopt;
+            if (!ParseInt(v, o.frames) || o.frames < 1) {
+                error = "--frames needs a positive whole number";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--data") {
+            const char* v = value("--data");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--size") {
+            const char* v = value("--size");
+            if (!v) return std::nullopt;
+            std::string s = v;
+            auto x = s.find('x');
+            if (x == std::string::npos || !ParseInt(s.substr(0, x).c_str(), o.width) ||
+                !ParseInt(s.substr(x + 1).c_str(), o.height) || o.width < 64 || o.height < 64) {
+                error = "--size needs WIDTHxHEIGHT";
+                return std::nullopt;
+            }
+        } else if (a == "--proving-ground") {
+            o.provingGround = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace app

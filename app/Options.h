@@ -1,0 +1,23 @@
+#pragma once
+// Command-line options of the game executable.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    std::string scene;          // --scene NAME: open this scene first
+    int frames = 0;             // --frames N: quit after N frames through the normal quit path
+    std::string screenshot;     // --screenshot FILE: save the last frame (.jpg or .png)
+    std::string dataDir;        // --data DIR: persistent data folder
+    bool provingGround = false; // --proving-ground
+    bool autoplay = false;      // --autoplay
+    int width = 1280, height = 720;
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nullopt and fills `error`.
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
+const char* UsageText();
+
+} // namespace app

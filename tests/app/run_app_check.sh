@@ -7,4 +7,3 @@ rm -rf "$dir"; mkdir -p "$dir"
 head -c 3 "$dir/shot.jpg" | od -An -tx1 | grep -q 'ff d8 ff' || { echo "not a JPEG"; exit 1; }
 grep -q "quit after 5 frames" "$dir/data/log.txt" || { echo "no quit line in the log"; cat "$dir/stderr.txt"; exit 1; }
 if "$exe" --frames 0 2>/dev/null; then echo "--frames 0 should be refused"; exit 1; fi
-echo "1 passed, 0 failed"

@@ -1,0 +1,7 @@
+#pragma once
+// Reads the stand-ins' settings file ("services.json" in the data folder).
+#include <nlohmann/json.hpp>
+
+namespace engine {
+nlohmann::json ReadServiceSettings();
+}

@@ -3,6 +3,7 @@
 #include "app/FrameReadout.h"
 #include "app/Options.h"
 #include "content/Content.h"
+#include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -74,9 +75,8 @@ int main(int argc, char** argv) {
     }
     SceneManager::LoadScene(first);
 
-    // The loop paces itself at 60 frames a second when the driver does not wait for vsync.
+    // The loop paces itself at the target frame rate when the driver does not wait for vsync.
     using clock = std::chrono::steady_clock;
-    const auto target = std::chrono::microseconds(16667);
     auto last = clock::now();
     while (!runtime.QuitRequested()) {
         if (!window->PollEvents([&](const SDL_Event& e) { readout.ProcessEvent(e); })) runtime.RequestQuit();
@@ -89,8 +89,12 @@ int main(int argc, char** argv) {
         runtime.Step(frameSeconds);
         window->SwapBuffers();
         if (lastFrame) runtime.RequestQuit();
+        int fps = Application::TargetFrameRate();
         auto spent = clock::now() - now;
-        if (spent < target) std::this_thread::sleep_for(target - spent);
+        if (fps > 0) {
+            auto target = std::chrono::microseconds(1000000 / fps);
+            if (spent < target) std::this_thread::sleep_for(target - spent);
+        }
     }
     runtime.NotifyQuit();
     Log::Info("quit after " + std::to_string(frame) + " frames");

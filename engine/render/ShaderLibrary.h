@@ -1,0 +1,31 @@
+#pragma once
+// Renderer-side details of the built-in shaders: the uniforms every program may use and the
+// fixed texture units. Not needed by game code.
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+enum ShaderBuiltin {
+    kBuiltinModel = 0,   // mat4 u_Model
+    kBuiltinViewProj,    // mat4 u_ViewProj
+    kBuiltinNormalMatrix,// mat3 u_NormalMatrix
+    kBuiltinCameraPos,   // vec3 u_CameraPos
+    kBuiltinSunDir,      // vec3 u_SunDir: towards the sun
+    kBuiltinSunColor,    // vec3 u_SunColor
+    kBuiltinAmbient,     // vec3 u_Ambient
+    kBuiltinCount
+};
+
+struct Shader::Source {
+    const char* vertex;
+    const char* fragment;
+};
+
+// Shaders the renderer draws with itself (sky and flares); not found by Shader::Find.
+Shader* SkyboxShader();
+Shader* FlareShader();
+
+// Registers every built-in shader once.
+void EnsureBuiltinShaders();
+
+} // namespace engine

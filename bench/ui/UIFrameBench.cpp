@@ -1,0 +1,50 @@
+// CPU cost of one interface frame: updating and building the triangles of 200 elements
+// (buttons, labels, images, a slider) and hit-testing a touch against them.
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace engine;
+
+static void BM_UIFrame200Elements(benchmark::State& state) {
+    Screen::SetSizeForTests(1280, 720);
+    Runtime rt;
+    Canvas* canvas = DefaultControls::CreateCanvas("Canvas");
+    EventSystem* events = DefaultControls::CreateEventSystem();
+    int elements = 0;
+    for (int row = 0; elements < 200; ++row) {
+        Image* panel = DefaultControls::CreatePanel(canvas->GetObject(), "row", {760, 40});
+        panel->GetRectTransform()->anchoredPosition = {0, 200.f - float(row % 10) * 44.f};
+        ++elements;
+        for (int k = 0; k < 4 && elements < 200; ++k) {
+            Button* b = DefaultControls::CreateButton(panel->GetObject(), "b", "升级 " + std::to_string(row * 4 + k), {170, 34});
+            b->GetObject()->GetComponent<RectTransform>()->anchoredPosition = {-285.f + 190.f * float(k), 0};
+            elements += 2; // the button's image and its label
+        }
+    }
+    Input::InjectTouch(1, TouchPhase::Began, {640, 360});
+    rt.Step(1.f / 60.f);
+    UIRenderer::BuildFrame(); // lays every text out once
+    for (auto _ : state) {
+        Input::BeginFrame(1.f / 60.f);
+        rt.Step(1.f / 60.f);
+        UIRenderer::BuildFrame();
+        benchmark::DoNotOptimize(events->IsPointerOverUI({640, 360}));
+    }
+    state.counters["elements"] = elements;
+    Screen::SetSizeForTests(0, 0);
+}
+BENCHMARK(BM_UIFrame200Elements);

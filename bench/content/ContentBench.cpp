@@ -1,0 +1,45 @@
+// Goals: a car model made the first time in under 200 ms, instanced in under 20 ms; a vinyl
+// picture in about 4 ms.
+#include "content/cars/CarModelBuilder.h"
+#include "content/vinyls/VinylLibrary.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_MakeCarModel(benchmark::State& state) {
+    const char* ids[] = {"celica", "mx_5", "mustang_gt", "impreza"};
+    int i = 0;
+    for (auto _ : state) {
+        auto root = content::MakeCarTemplate(ids[i++ % 4]);
+        benchmark::DoNotOptimize(root.get());
+    }
+}
+BENCHMARK(BM_MakeCarModel)->Unit(benchmark::kMillisecond);
+
+void BM_InstantiateCarModel(benchmark::State& state) {
+    engine::Runtime rt;
+    auto tmpl = content::MakeCarTemplate("skyline_34");
+    for (auto _ : state) {
+        engine::Object* car = engine::Object::Instantiate(*tmpl);
+        benchmark::DoNotOptimize(car);
+        state.PauseTiming();
+        engine::Object::DestroyImmediate(car);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_InstantiateCarModel)->Unit(benchmark::kMillisecond);
+
+void BM_MakeVinyl(benchmark::State& state) {
+    int n = 1;
+    for (auto _ : state) {
+        auto img = content::MakeVinylImage(n);
+        benchmark::DoNotOptimize(img.Bytes());
+        n = n % content::kVinylCount + 1;
+    }
+}
+BENCHMARK(BM_MakeVinyl)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,242 @@
+#include "content/cars/CarModelBuilder.h"
+#include "content/cars/CarModelData.h"
+#include "content/tips/ExhaustTipTable.h"
+#include "engine/render/LensFlare.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace {
+using engine::MeshRenderer;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+int ScanCount(const Object* parent, const std::string& prefix) {
+    int n = 0;
+    while (parent && parent->Find(prefix + std::to_string(n))) ++n;
+    return n;
+}
+
+void Walk(const Object* o, const std::function<void(const Object*)>& f) {
+    f(o);
+    for (const auto& c : o->Children()) Walk(c.get(), f);
+}
+
+bool Has(const std::string& s, const char* t) { return s.find(t) != std::string::npos; }
+bool Paint(const std::string& n) {
+    for (const char* t : {"body", "doors", "hood", "mirrors", "roof", "skirt", "trunk", "wing", "bumperF", "bumperR"})
+        if (Has(n, t)) return true;
+    return false;
+}
+const char* kAreas[5] = {"LeftSide", "RightSide", "TopHood", "BumperFront", "BumperRear"};
+
+class CarModelTree : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        model = content::FindCarModel(GetParam());
+        ASSERT_TRUE(model);
+        root = content::MakeCarTemplate(GetParam());
+        ASSERT_TRUE(root);
+    }
+    const content::CarModelData* model = nullptr;
+    std::unique_ptr<Object> root;
+};
+
+TEST_P(CarModelTree, HoldsEveryPathTheGameReads) {
+    EXPECT_EQ(root->Name(), model->id);
+    for (const char* path : {"car_body", "car_body/cagerace", "wfl/brake/brake", "wfl/wheel/wheel", "wfr/brake/brake",
+                             "wfr/wheel/wheel", "wrl/brake/brake", "wrl/wheel/wheel", "wrr/brake/brake", "wrr/wheel/wheel",
+                             "wflPiv", "wfrPiv", "wrlPiv", "wrrPiv", "neonAndShadow", "neonAndShadow/shadow",
+                             "pointsForAI/FL", "pointsForAI/FR", "pointsForAI/RL", "pointsForAI/RR",
+                             "CameraPositions/Hood", "CameraPositions/Bumper"})
+        EXPECT_TRUE(root->Find(path)) << path;
+    for (int n = 0; n < 4; ++n) {
+        Object* neon = root->Find("neonAndShadow/neon" + std::to_string(n) + "/neon");
+        ASSERT_TRUE(neon) << n;
+        auto* r = neon->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->SharedMaterial());
+        EXPECT_TRUE(r->SharedMaterial()->HasProperty("_Alpha"));
+    }
+    auto* shadow = root->Find("neonAndShadow/shadow")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(shadow && shadow->SharedMaterial());
+    EXPECT_TRUE(shadow->SharedMaterial()->HasProperty("_AlphaHide"));
+
+    Object* body = root->Find("car_body");
+    EXPECT_EQ(ScanCount(body->Find("frontBumpers"), "bumperF"), model->frontBumpers);
+    EXPECT_EQ(ScanCount(body->Find("skirts"), "skirt"), model->skirts);
+    EXPECT_EQ(ScanCount(body->Find("wings"), "wing"), model->wings);
+    EXPECT_EQ(ScanCount(body->Find("hoods"), "hood"), model->hoods);
+    // Scans stop at the first gap, so the groups must hold nothing beyond what the scan finds.
+    for (const char* g : {"frontBumpers", "rearBumpers", "skirts", "wings", "hoods"})
+        EXPECT_EQ(body->Find(g)->ChildCount(), ScanCount(body->Find(g), body->Find(g)->GetChild(0)->Name().substr(0, body->Find(g)->GetChild(0)->Name().size() - 1)))
+            << g;
+}
+
+TEST_P(CarModelTree, RearBumpersAgreeWithTheExhaustTable) {
+    const auto& tips = content::ExhaustTipsOf(model->id);
+    Object* rear = root->Find("car_body/rearBumpers");
+    ASSERT_EQ(ScanCount(rear, "bumperR"), int(tips.size()));
+    for (size_t n = 0; n < tips.size(); ++n) {
+        SCOPED_TRACE("bumperR" + std::to_string(n));
+        Object* ex = rear->Find("bumperR" + std::to_string(n) + "/exhausts");
+        ASSERT_TRUE(ex);
+        EXPECT_EQ(ScanCount(ex, "exhaust"), model->stockExhausts);
+        for (int e = 0; e < model->stockExhausts; ++e)
+            EXPECT_TRUE(ex->Find("exhaust" + std::to_string(e) + "/flamePivot0"));
+        int mounts = ScanCount(ex, "exhaustTipPivot");
+        if (tips[n].empty()) EXPECT_EQ(mounts, 0);
+        else {
+            EXPECT_GT(mounts, 0);
+            // Tips face rearward: the mount's forward axis points to -z.
+            Vec3 fwd = ex->Find("exhaustTipPivot0")->LocalRotation() * Vec3(0, 0, 1);
+            EXPECT_LT(fwd.z, -0.99f);
+        }
+    }
+}
+
+TEST_P(CarModelTree, EverythingIsOnThePlayerCarLayer) {
+    Walk(root.get(), [](const Object* o) { EXPECT_EQ(o->Layer(), 15) << o->Path(); });
+}
+
+TEST_P(CarModelTree, LightsAndMaterialTokens) {
+    int lights = 0, stops = 0;
+    bool areas[5] = {};
+    bool brakeLights = false, windows = false, lightsNew = false;
+    Walk(root.get(), [&](const Object* o) {
+        if (o->GetComponent<engine::LensFlare>()) {
+            lights += o->Name() == "light";
+            stops += o->Name() == "stop";
+        }
+        auto* r = o->GetComponent<MeshRenderer>();
+        if (!r) return;
+        ASSERT_EQ(int(r->SharedMaterials().size()), r->mesh->SubMeshCount()) << o->Path();
+        int paint = 0;
+        for (const auto& m : r->SharedMaterials()) {
+            ASSERT_TRUE(m) << o->Path();
+            paint += Paint(m->name);
+            for (int a = 0; a < 5; ++a)
+                if (Has(m->name, kAreas[a])) {
+                    areas[a] = true;
+                    EXPECT_TRUE(Paint(m->name)) << "vinyl area on an unpainted material " << m->name;
+                }
+            brakeLights |= m->name == "lights_red";
+            windows |= m->name == "window";
+            lightsNew |= m->name == "lightsnew";
+        }
+        // A rival repaints whole renderers, so paint never shares a renderer with glass or trim.
+        EXPECT_TRUE(paint == 0 || paint == int(r->SharedMaterials().size())) << o->Path();
+    });
+    EXPECT_GE(lights, 1);
+    EXPECT_GE(stops, 1);
+    for (int a = 0; a < 5; ++a) EXPECT_TRUE(areas[a]) << kAreas[a];
+    EXPECT_TRUE(brakeLights);
+    EXPECT_TRUE(windows);
+    EXPECT_TRUE(lightsNew);
+}
+
+TEST_P(CarModelTree, ProportionsNormalsAndBudget) {
+    Object* body = root->Find("car_body");
+    engine::Bounds b;
+    bool first = true;
+    int triangles = 0;
+    auto add = [&](Object* o) {
+        Walk(o, [&](const Object* x) {
+            auto* r = x->GetComponent<MeshRenderer>();
+            if (!r) return;
+            triangles += r->mesh->IndexCount() / 3;
+            for (const auto& n : r->mesh->Normals()) {
+                ASSERT_TRUE(std::isfinite(n.x) && std::isfinite(n.y) && std::isfinite(n.z)) << x->Path();
+                ASSERT_NEAR(glm::length(n), 1.f, 1e-3f) << x->Path();
+            }
+            for (const auto& v : r->mesh->Vertices()) {
+                Vec3 p = x->TransformPoint(v);
+                Vec3 q = root->InverseTransformPoint(p);
+                if (first) b.SetMinMax(q, q), first = false;
+                else b.Encapsulate(q);
+            }
+        });
+    };
+    for (const char* part : {"body", "windows", "lamps", "frontBumpers/bumperF0", "rearBumpers/bumperR0", "skirts/skirt0",
+                             "hoods/hood0", "interior", "trim"})
+        add(body->Find(part));
+    // The triangle budget counts the car as first shown: body, stock kit and wheels.
+    int shown = triangles;
+    auto count = [&](Object* o) {
+        Walk(o, [&](const Object* x) {
+            if (auto* r = x->GetComponent<MeshRenderer>()) shown += r->mesh->IndexCount() / 3;
+        });
+    };
+    for (const char* part : {"car_body/mirrors", "car_body/wings/wing0", "wfl", "wfr", "wrl", "wrr"}) count(root->Find(part));
+    Vec3 size = b.Size();
+    EXPECT_NEAR(size.z, model->length, 0.03f * model->length);
+    EXPECT_NEAR(size.x, model->width, 0.03f * model->width);
+    EXPECT_NEAR(b.Max().y, model->height, 0.03f * model->height) << "height over the ground";
+    float wb = root->Find("wflPiv")->LocalPosition().z - root->Find("wrlPiv")->LocalPosition().z;
+    EXPECT_NEAR(wb, model->wheelbase, 0.01f * model->wheelbase);
+    EXPECT_GE(shown, 5000);
+    EXPECT_LE(shown, 12000);
+}
+
+// UVs of vinyl panels stay in their rectangle and run the way the editor drags.
+TEST_P(CarModelTree, VinylChartsFollowTheAreaRules) {
+    struct Acc {
+        double n = 0, su = 0, sv = 0, sa = 0, sb = 0, suA = 0, svB = 0, saa = 0, sbb = 0;
+        void Add(float u, float v, float a, float b) {
+            n += 1; su += u; sv += v; sa += a; sb += b; suA += double(u) * a; svB += double(v) * b; saa += double(a) * a; sbb += double(b) * b;
+        }
+        double CovUA() const { return suA / n - su / n * sa / n; }
+        double CovVB() const { return svB / n - sv / n * sb / n; }
+    } acc[5];
+    const content::VinylArea* areas[5] = {&model->leftSide, &model->rightSide, &model->topHood, &model->bumperFront, &model->bumperRear};
+    Walk(root->Find("car_body"), [&](const Object* o) {
+        auto* r = o->GetComponent<MeshRenderer>();
+        if (!r) return;
+        for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
+            const std::string& name = r->SharedMaterials()[size_t(s)]->name;
+            for (int a = 0; a < 5; ++a) {
+                if (!Has(name, kAreas[a])) continue;
+                const auto& rect = areas[a]->rects.front();
+                for (uint32_t idx : r->mesh->GetTriangles(s)) {
+                    Vec2 uv = r->mesh->UV()[idx] * 1024.f;
+                    Vec3 p = r->mesh->Vertices()[idx];
+                    ASSERT_GE(uv.x, rect.x + 1.99f) << name;
+                    ASSERT_LE(uv.x, rect.x + rect.width - 1.99f) << name;
+                    ASSERT_GE(uv.y, rect.y + 1.99f) << name;
+                    ASSERT_LE(uv.y, rect.y + rect.height - 1.99f) << name;
+                    // (u against a, v against b) for the sign table below.
+                    switch (a) {
+                    case 0: case 1: acc[a].Add(uv.x, uv.y, p.z, p.y); break;
+                    case 2: acc[a].Add(uv.x, uv.y, p.z, p.x); break;
+                    default: acc[a].Add(uv.x, uv.y, p.x, p.y); break;
+                    }
+                }
+            }
+        }
+    });
+    EXPECT_LT(acc[0].CovUA(), 0) << "left side: u grows towards the rear";
+    EXPECT_GT(acc[0].CovVB(), 0) << "left side: v grows upwards";
+    EXPECT_LT(acc[1].CovUA(), 0) << "right side: u grows towards the rear";
+    EXPECT_LT(acc[1].CovVB(), 0) << "right side: v grows downwards";
+    EXPECT_LT(acc[2].CovUA(), 0) << "top: u grows towards the rear";
+    EXPECT_GT(acc[2].CovVB(), 0) << "top: v grows towards the car's right";
+    EXPECT_LT(acc[3].CovUA(), 0) << "front bumper: u grows towards the car's left";
+    EXPECT_GT(acc[3].CovVB(), 0);
+    EXPECT_GT(acc[4].CovUA(), 0) << "rear bumper: u grows towards the car's right";
+    EXPECT_GT(acc[4].CovVB(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModels, CarModelTree, ::testing::ValuesIn([] {
+                             std::vector<std::string> ids;
+                             for (const auto& m : content::CarModels()) ids.push_back(m.id);
+                             return ids;
+                         }()),
+                         [](const auto& info) { return "m_" + info.param; });
+
+TEST(CarModels, UnknownIdMakesNothing) { EXPECT_EQ(content::MakeCarTemplate("tractor"), nullptr); }
+
+} // namespace

@@ -27,7 +27,8 @@ void FrameReadout::Draw(float frameSeconds) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    ImGui::SetNextWindowPos(ImVec2(8, 8));
+    // Bottom-left, out of the way of the title bars.
+    ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y - 8), 0, ImVec2(0, 1));
     ImGui::SetNextWindowBgAlpha(0.35f);
     ImGui::Begin("fps", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |

@@ -10,6 +10,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UIRenderer.h"
+#include "game/shell/Game.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -24,8 +28,8 @@ namespace {
 
 std::string FirstScene(const app::Options& o) {
     if (o.provingGround) return "proving_ground";
-    if (!o.scene.empty()) return o.scene;
-    return "empty";
+    // The game always starts through its shell; --scene only changes where the shell goes.
+    return "boot";
 }
 
 } // namespace
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
 
     Runtime runtime;
     content::RegisterAll();
+    Game::startScene = opt.scene;
 
     float frameSeconds = 1.f / 60.f;
     int frame = 0;
@@ -61,8 +66,10 @@ int main(int argc, char** argv) {
     runtime.SetFrameStartHook([&] { Input::BeginFrame(frameSeconds); });
     runtime.SetRenderHook([&] {
         glViewport(0, 0, window->Width(), window->Height());
-        glClearColor(0.09f, 0.11f, 0.15f, 1.f);
+        glClearColor(0.05f, 0.06f, 0.09f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Renderer::RenderFrame();
+        UIRenderer::Draw();
         readout.Draw(frameSeconds);
         if (lastFrame && !opt.screenshot.empty()) app::SaveFrame(opt.screenshot, window->Width(), window->Height());
     });
@@ -79,7 +86,11 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     while (!runtime.QuitRequested()) {
-        if (!window->PollEvents([&](const SDL_Event& e) { readout.ProcessEvent(e); })) runtime.RequestQuit();
+        if (!window->PollEvents([&](const SDL_Event& e) {
+                readout.ProcessEvent(e);
+                EventSystem::ProcessEvent(e); // typed text for input fields
+            }))
+            runtime.RequestQuit();
         auto now = clock::now();
         frameSeconds = std::chrono::duration<float>(now - last).count();
         if (frameSeconds <= 0) frameSeconds = 1e-4f;
@@ -98,6 +109,7 @@ int main(int argc, char** argv) {
     }
     runtime.NotifyQuit();
     Log::Info("quit after " + std::to_string(frame) + " frames");
+    UIRenderer::Shutdown(); // while the GL context still exists
     Log::CloseFile();
     return 0;
 }

@@ -1,11 +1,19 @@
 #include "content/Content.h"
 
+#include "content/cars/CarModelBuilder.h"
+
 #include "content/scenes/EmptyScene.h"
+#include "content/scenes/ShellScenes.h"
+#include "engine/core/QualitySettings.h"
 
 namespace content {
 
 void RegisterAll() {
+    engine::QualitySettings::SetNames({"Fast", "Simple", "Good"});
     RegisterEmptyScene();
+    RegisterShellScenes();
+    RegisterPlaceholderScenes();
+    RegisterCarContent();
 }
 
 } // namespace content

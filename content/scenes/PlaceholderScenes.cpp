@@ -1,0 +1,123 @@
+#include "content/cars/CarModelData.h"
+#include "content/scenes/SceneParts.h"
+#include "content/scenes/ShellScenes.h"
+#include "content/ui/UiKit.h"
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/records/CarParams.h"
+#include "game/records/PlayerData.h"
+#include "game/records/Price.h"
+#include "game/shell/Dialogs.h"
+#include "game/shell/Game.h"
+#include "game/shell/Settings.h"
+#include "game/shell/Translate.h"
+
+#include <algorithm>
+
+using namespace engine;
+using namespace content::ui;
+
+namespace content {
+namespace {
+
+struct Screen {
+    Object* canvas;
+    Dialogs* dialogs;
+};
+
+Screen Frame(Scene& scene, const std::string& title, Color background) {
+    MakeSceneCamera(scene, background);
+    Object* canvas = MakeCanvas("Canvas", nullptr, 0);
+    Object* bar = MakeRect("TopBar", canvas, {0.5f, 1}, {0, -32}, {820, 64});
+    AddPanel(bar);
+    Object* t = MakeRect("Title", bar, {0, 0.5f}, {140, 0}, {240, 50});
+    MakeLabel("Text", t, title, 26, TextAnchor::MiddleLeft);
+    Object* money = MakeRect("Money", bar, {1, 0.5f}, {-140, 0}, {240, 50});
+    Text* moneyText = MakeLabel("Text", money, "", 22, TextAnchor::MiddleRight, palette::accent);
+    if (PlayerData::data) moneyText->text = "$ " + std::to_string(PlayerData::data->money);
+    return {canvas, MakeDialogs(scene)};
+}
+
+Button* NavButton(Object* canvas, float x, const std::string& label, const std::string& scene) {
+    Button* b = MakeButton(label, canvas, {0.5f, 0}, {x, 50}, {170, 56}, label);
+    b->onClick.AddListener([scene] {
+        if (Game* g = Game::Find()) g->LoadLevel(scene);
+    });
+    return b;
+}
+
+Button* SettingsButton(Object* canvas, Settings* settings) {
+    Button* b = MakeButton("SettingsButton", canvas, {1, 0}, {-90, 50}, {140, 56}, "设置", false);
+    b->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
+    return b;
+}
+
+void BuildGarage(Scene& scene) {
+    Screen s = Frame(scene, "车库", Color(0.13f, 0.14f, 0.17f, 1));
+    std::string car = "（空）";
+    if (PlayerData::data) {
+        const PlayerData& p = *PlayerData::data;
+        const std::string& id = p.garagePlace[size_t(std::clamp(p.curPlace, 0, 9))];
+        if (!id.empty()) car = id;
+    }
+    Object* info = MakeRect("CarName", s.canvas, {0.5f, 0.5f}, {0, 40}, {500, 60});
+    MakeLabel("Text", info, "当前车辆：" + car, 28);
+    NavButton(s.canvas, -100, "城市", "city");
+    NavButton(s.canvas, 100, "经销商", "autoshow");
+    SettingsButton(s.canvas, MakeSettingsPanel(s.canvas));
+}
+
+void BuildDealer(Scene& scene) {
+    Screen s = Frame(scene, "汽车经销商", Color(0.16f, 0.15f, 0.14f, 1));
+    const auto& first = CarParams::Cars()[0];
+    std::string id(first.id);
+    Object* info = MakeRect("CarName", s.canvas, {0.5f, 0.5f}, {0, 40}, {500, 60});
+    MakeLabel("Text", info, id, 30);
+    Dialogs* dialogs = s.dialogs;
+    Button* buy = MakeButton("Buy", s.canvas, {0.5f, 0}, {-100, 50}, {170, 56}, "购买");
+    buy->onClick.AddListener([dialogs, id] {
+        PlayerData& p = *PlayerData::data;
+        auto empty = std::find(p.garagePlace.begin(), p.garagePlace.end(), std::string());
+        if (empty == p.garagePlace.end()) {
+            dialogs->ShowMessage(Translate::Get("noEmptyPlaces"), nullptr);
+            return;
+        }
+        const content::CarModelData* model = content::FindCarModel(id);
+        int price = model ? model->price : Price::car;
+        std::string q = Translate::Get("buyCar");
+        if (auto at = q.find("VALUE"); at != std::string::npos) q.replace(at, 5, std::to_string(price));
+        dialogs->ShowYesNo(q,
+                           [dialogs, id, price] {
+                               PlayerData& p = *PlayerData::data;
+                               if (!PlayerData::Purchase(price)) {
+                                   dialogs->ShowMessage(Translate::Get("noMoney"), nullptr);
+                                   return;
+                               }
+                               auto slot = std::find(p.garagePlace.begin(), p.garagePlace.end(), std::string());
+                               if (slot == p.garagePlace.end()) return;
+                               *slot = id;
+                               p.curPlace = int(slot - p.garagePlace.begin());
+                               if (Game* g = Game::Find()) g->LoadLevel("garage");
+                           },
+                           nullptr);
+    });
+    NavButton(s.canvas, 100, "车库", "garage");
+}
+
+void BuildCity(Scene& scene) {
+    Screen s = Frame(scene, "城市", Color(0.35f, 0.5f, 0.7f, 1));
+    NavButton(s.canvas, 0, "车库", "garage");
+    SettingsButton(s.canvas, MakeSettingsPanel(s.canvas));
+}
+
+} // namespace
+
+void RegisterPlaceholderScenes() {
+    SceneManager::Register("garage", BuildGarage);
+    SceneManager::Register("autoshow", BuildDealer);
+    SceneManager::Register("city", BuildCity);
+}
+
+} // namespace content

@@ -1,0 +1,9 @@
+#pragma once
+namespace content {
+// "boot" (the first scene: only the object that loads "first"), "first" (the game shell with
+// its consent screen, loading background and music) and "loading".
+void RegisterShellScenes();
+// Simple "garage", "autoshow" and "city" scenes, so the shell's flows can be used before the
+// real ones exist.
+void RegisterPlaceholderScenes();
+} // namespace content

@@ -1,0 +1,61 @@
+#pragma once
+// The car's vinyl layers, composed on the processor into one square atlas in which each body
+// area owns fixed rectangles. While a layer is edited, the layers below and above it go into
+// a lower and an upper texture and the edit shader draws the edited picture between them.
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Rect.h"
+#include "game/car/components/Decal.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CarDecals : public engine::Component {
+public:
+    static constexpr int qualityInEdit = 512;
+    static constexpr int qualityInView = 1024;
+    static const std::array<std::string, Decal::kSideCount> sidesStrings;
+
+    // Set in the car model.
+    std::vector<engine::Rect> frontBumperRects, rearBumperRects, topHoodRects, leftSideRects, rightSideRects;
+    engine::Vec2 roofCenter{0.f}, leftSideCenter{0.f}, rightSideCenter{0.f}, bumperFrontCenter{0.f},
+        bumperRearCenter{0.f};
+    bool rightSideFlipVertical = false;
+    std::shared_ptr<engine::Texture> textureSource; // blank base, at least 1024 square
+
+    std::vector<engine::MeshRenderer*> renderers;
+    Decal::Side selectedDecalType = Decal::Side::LeftSide;
+    std::vector<std::shared_ptr<Decal>> decalsList; // drawing order, later above earlier
+    int curLayer = 0;
+    engine::Shader* defaultDecalsShader = nullptr;
+    engine::Shader* editDecalsShader = nullptr;
+    bool updatingDecals = false;
+    bool inGarage = false;
+    std::shared_ptr<engine::Texture> decalsMainTexture, decalsLowerTexture, decalsUpperTexture;
+
+    CarDecals() = default;
+    CarDecals(const CarDecals& other); // a copy shares the model's settings, never the textures
+
+    void Init();
+    void LoadDecals();
+    // Starts the update as a timed sequence on this component.
+    void UpdateDecals(Decal::Side side, bool async, bool useOnlyMainTexture, bool updateOnlyCurrentDecal);
+    engine::Sequence UpdateDecalsSequence(Decal::Side side, bool async, bool useOnlyMainTexture,
+                                          bool updateOnlyCurrentDecal);
+    void SetTextures(Decal::Side side, int size, bool onlyMainTexture);
+    // layer -1: lower texture, 0: atlas, 1: upper texture.
+    void AddDecal(Decal& decal, int layer);
+    std::vector<std::uint8_t> GetDecalsTextureBytes() const;
+    void AssignTextureAsDecal(std::shared_ptr<engine::Texture> texture);
+
+    const std::vector<engine::Rect>& RectsOf(Decal::Side side) const;
+    engine::Vec2 CenterOf(Decal::Side side) const;
+
+private:
+    std::shared_ptr<engine::Texture> NewBlankTexture(int size) const;
+    std::vector<engine::Color> picture_, target_; // reused blocks
+};

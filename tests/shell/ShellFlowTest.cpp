@@ -1,0 +1,152 @@
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/services/Publisher.h"
+#include "engine/services/SignIn.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
+#include "game/records/PlayerData.h"
+#include "game/shell/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+// A fresh data folder and runtime per test; the publisher answers at once.
+class Shell : public ::testing::Test {
+protected:
+    std::string dir;
+    std::unique_ptr<Runtime> rt;
+    LogCapture log;
+
+    void SetUp() override {
+        dir = (std::filesystem::temp_directory_path() /
+               ("roadmere-shell-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                  .string();
+        std::filesystem::remove_all(dir);
+        setenv("ROADMERE_DATA", dir.c_str(), 1);
+        Preferences::Reload();
+        Publisher::ResetForTests();
+        Publisher::SetImmediate(true);
+        SignIn::ResetForTests();
+        Random::Seed(7);
+        PlayerData::data.reset();
+        Game::startScene.clear();
+        rt = std::make_unique<Runtime>();
+        content::RegisterAll();
+    }
+    void TearDown() override {
+        rt.reset();
+        PlayerData::data.reset();
+        std::filesystem::remove_all(dir);
+    }
+    void Boot() { SceneManager::LoadScene("boot"); }
+    bool RunUntilScene(const std::string& name, int frames = 1200) {
+        return rt->StepUntil([&] { return SceneManager::ActiveSceneName() == name && !Game::Find()->isLevelLoading; },
+                             frames, 1 / 60.f);
+    }
+};
+
+} // namespace
+
+TEST_F(Shell, FirstRunGoesToTheDealerWithoutAnInterstitial) {
+    Publisher::SetRemoteSwitch("400", {"0"});
+    Boot();
+    ASSERT_TRUE(RunUntilScene("autoshow"));
+    Game* game = Game::Find();
+    ASSERT_NE(game, nullptr);
+    EXPECT_FALSE(game->canShowAds);
+    EXPECT_EQ(Publisher::Recorded().interstitialsShown, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, ">>>>>>>>>>>>>>>>>>0"));
+
+    // The first arrival in the garage sets canShowAds without an interstitial; the next
+    // arrival anywhere asks for one.
+    PlayerData::data->garagePlace[0] = "celica";
+    game->LoadLevel("garage");
+    ASSERT_TRUE(RunUntilScene("garage"));
+    EXPECT_TRUE(game->canShowAds);
+    EXPECT_EQ(Publisher::Recorded().interstitialsShown, 0);
+    game->LoadLevel("city");
+    ASSERT_TRUE(RunUntilScene("city"));
+    EXPECT_EQ(Publisher::Recorded().interstitialsShown, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Show ad level loaded"));
+}
+
+TEST_F(Shell, ConsentGatesTheStart) {
+    Publisher::SetRemoteSwitch("400", {"1"});
+    Boot();
+    rt->StepFrames(120);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "first") << "nothing loads before consent";
+    Game* game = Game::Find();
+    ASSERT_TRUE(game && game->startBtn && game->consentToggle);
+
+    game->startBtn->onClick.Invoke(); // consent still off
+    rt->StepFrames(60);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "first");
+    ASSERT_EQ(Publisher::Recorded().dialogs.size(), 1u);
+    EXPECT_EQ(Publisher::Recorded().dialogs[0], "请阅读并接受隐私政策");
+
+    game->aboutBtn->onClick.Invoke(); // switches consent on and asks for the policy
+    EXPECT_TRUE(game->consentToggle->IsOn());
+    ASSERT_EQ(Publisher::Recorded().requests.size(), 1u);
+    EXPECT_EQ(Publisher::Recorded().requests[0], "911");
+    game->startBtn->onClick.Invoke();
+    EXPECT_TRUE(RunUntilScene("autoshow"));
+}
+
+TEST_F(Shell, ASecondLoadIsRefusedUntilTheFirstHasBeenHandled) {
+    Publisher::SetRemoteSwitch("400", {"0"});
+    Boot();
+    ASSERT_TRUE(RunUntilScene("autoshow"));
+    Game* game = Game::Find();
+    int calls = 0;
+    game->LoadLevel("garage", [&] { ++calls; });
+    game->LoadLevel("city", [&] { calls += 100; });
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Another level is already loading!"));
+    ASSERT_TRUE(RunUntilScene("garage"));
+    EXPECT_EQ(calls, 1) << "the refused request never calls back";
+}
+
+TEST_F(Shell, ZeroMinimumLoadTimeActivatesAsSoonAsTheMusicHasFaded) {
+    Publisher::SetRemoteSwitch("400", {"0"});
+    Boot();
+    ASSERT_TRUE(RunUntilScene("autoshow"));
+    Game* game = Game::Find();
+    game->minLoadTime = 0;
+    game->loadingVolume = 0; // the fade has nothing to do
+    game->LoadLevel("city");
+    int frames = 0;
+    while (SceneManager::ActiveSceneName() != "city" && frames < 200) {
+        rt->Step(1 / 60.f);
+        ++frames;
+    }
+    EXPECT_LT(frames, 12) << "no waiting beyond the loads themselves";
+}
+
+TEST_F(Shell, PauseAndResumeCountOnlyFocusedTime) {
+    Publisher::SetRemoteSwitch("400", {"0"});
+    Boot();
+    ASSERT_TRUE(RunUntilScene("autoshow"));
+    Game* game = Game::Find();
+    float before = PlayerData::data->totalSecondsInGame;
+    double at = Time::UnscaledNow();
+    rt->NotifyPause(true);
+    float afterPause = PlayerData::data->totalSecondsInGame;
+    EXPECT_NEAR(afterPause - before, at - game->focusedTime + (game->focusedTime - game->focusedTime), 1e-3);
+    rt->StepFrames(600); // ten seconds in the background
+    rt->NotifyPause(false);
+    rt->StepFrames(60);
+    rt->NotifyPause(true);
+    EXPECT_NEAR(PlayerData::data->totalSecondsInGame - afterPause, 1.0, 0.05) << "the paused time is not counted";
+    EXPECT_TRUE(std::filesystem::exists(dir + "/player")) << "pausing writes the profile";
+}

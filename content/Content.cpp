@@ -1,7 +1,7 @@
 #include "content/Content.h"
 
 #include "content/cars/CarModelBuilder.h"
-
+#include "content/proving_ground/ProvingGround.h"
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/ShellScenes.h"
 #include "engine/core/QualitySettings.h"
@@ -14,6 +14,7 @@ void RegisterAll() {
     RegisterShellScenes();
     RegisterPlaceholderScenes();
     RegisterCarContent();
+    RegisterProvingGround();
 }
 
 } // namespace content

@@ -1,0 +1,151 @@
+#include "content/proving_ground/ProvingGround.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/CarDynamics.h"
+#include "engine/vehicle/KeyboardCarInput.h"
+#include "engine/vehicle/ReferenceCar.h"
+
+#include <memory>
+
+namespace content {
+
+using namespace engine;
+
+namespace {
+
+// Keeps the camera behind and above the car, easing after it.
+class FollowCamera : public Component {
+public:
+    Ref<Object> target;
+    float distance = 7, height = 2.5f, ease = 4;
+    void LateUpdate() override {
+        Object* t = target.Get();
+        if (!t) return;
+        Object* me = GetObject();
+        Vec3 fwd = t->Forward();
+        fwd.y = 0;
+        if (glm::length(fwd) < 1e-3f) fwd = Vec3(0, 0, 1);
+        fwd = glm::normalize(fwd);
+        Vec3 want = t->Position() - fwd * distance + Vec3(0, height, 0);
+        float k = Clamp01(ease * Time::DeltaTime());
+        me->SetPosition(first_ ? want : Lerp(me->Position(), want, k));
+        first_ = false;
+        me->LookAt(t->Position() + Vec3(0, 0.8f, 0));
+    }
+
+private:
+    bool first_ = true;
+};
+
+std::shared_ptr<Material> Paint(const char* name, Color c) {
+    auto m = Material::Create("Diffuse", name);
+    m->SetColor("_Color", c);
+    return m;
+}
+
+void Show(Object* o, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat) {
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = std::move(mesh);
+    r->SetSharedMaterials({std::move(mat)});
+}
+
+Object* Block(const char* name, Vec3 pos, Vec3 size, Vec3 euler, std::shared_ptr<Material> mat, int layer,
+              std::shared_ptr<PhysicMaterial> surface = nullptr) {
+    Object* o = Object::Create(name);
+    o->SetLayer(layer);
+    o->SetPosition(pos);
+    o->SetEulerAngles(euler);
+    auto* c = o->AddComponent<BoxCollider>();
+    c->size = size;
+    c->material = std::move(surface);
+    Show(o, Mesh::CreateBox(size), std::move(mat));
+    return o;
+}
+
+MeshCollider* Flat(Object* o, float x0, float x1, float z0, float z1) {
+    auto* m = o->AddComponent<MeshCollider>();
+    m->SetMesh({{x0, 0, z0}, {x1, 0, z0}, {x1, 0, z1}, {x0, 0, z1}}, {0, 2, 1, 0, 3, 2});
+    return m;
+}
+
+void Build(Scene&) {
+    const int road = 13, defaultLayer = 0;
+    auto asphalt = PhysicMaterial::Make("asphalt");
+    auto grass = PhysicMaterial::Make("grass");
+
+    // ground: 400 x 400 m of asphalt
+    Object* ground = Object::Create("ground");
+    ground->SetLayer(road);
+    Flat(ground, -200, 200, -200, 200)->material = asphalt;
+    Show(ground, Mesh::CreatePlane(400, 400), Paint("asphalt", {0.32f, 0.32f, 0.34f}));
+
+    // grass patch to the left of the start, a hair above the road
+    Object* patch = Object::Create("grass");
+    patch->SetLayer(road);
+    patch->SetPosition({-30, 0.01f, 40});
+    Flat(patch, -15, 15, -25, 25)->material = grass;
+    Show(patch, Mesh::CreatePlane(30, 50), Paint("grass", {0.25f, 0.55f, 0.2f}));
+
+    // a ramp ahead: 12 degrees up, 8 m long
+    Block("ramp", {0, 0.6f, 60}, {6, 0.4f, 8}, {-12, 0, 0}, Paint("ramp", {0.7f, 0.6f, 0.4f}), road, asphalt);
+    // kerbs along a lane to the right: low, rounded-off blocks
+    for (int i = 0; i < 8; ++i) {
+        Color c = i % 2 ? Color(0.9f, 0.9f, 0.9f) : Color(0.85f, 0.1f, 0.1f);
+        Block("kerb", {12, 0.06f, 20.f + 3.f * i}, {1.2f, 0.12f, 3}, {0, 0, 0}, Paint("kerb", c), road, asphalt);
+    }
+    // walls round the field
+    auto wallPaint = Paint("wall", {0.6f, 0.6f, 0.65f});
+    Block("wallN", {0, 1, 150}, {120, 2, 1}, {}, wallPaint, defaultLayer);
+    Block("wallS", {0, 1, -60}, {120, 2, 1}, {}, wallPaint, defaultLayer);
+    Block("wallE", {60, 1, 45}, {1, 2, 210}, {}, wallPaint, defaultLayer);
+    Block("wallW", {-60, 1, 45}, {1, 2, 210}, {}, wallPaint, defaultLayer);
+
+    // the car
+    ReferenceCarOptions opt;
+    opt.name = "car";
+    opt.position = {0, 0.05f, 0};
+    Object* car = ReferenceCar::Create(opt);
+    auto* controller = car->GetComponent<CarController>();
+    controller->SetInputSource(std::make_unique<KeyboardCarInput>());
+    auto* dyn = car->GetComponent<CarDynamics>();
+    dyn->surfaceTable.physicMaterials.front().physicMaterial = asphalt;
+    dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, grass));
+    Object* shell = Object::Create("body", car);
+    shell->SetLocalPosition({0, 0.75f, -0.13f});
+    Show(shell, Mesh::CreateBox({1.7f, 0.8f, 4.2f}), Paint("car", {0.1f, 0.3f, 0.8f}));
+    Object* cabin = Object::Create("cabin", car);
+    cabin->SetLocalPosition({0, 1.4f, -0.4f});
+    Show(cabin, Mesh::CreateBox({1.5f, 0.5f, 2.0f}), Paint("cabin", {0.15f, 0.15f, 0.2f}));
+    auto tyre = Paint("tyre", {0.05f, 0.05f, 0.05f});
+    for (const char* w : {"wfl", "wfr", "wrl", "wrr"}) {
+        Object* model = car->Find(std::string(w) + "/wheel");
+        Object* tire = Object::Create("tyre", model);
+        tire->SetLocalEulerAngles({0, 0, 90});
+        Show(tire, Mesh::CreateCylinder(0.31f, 0.22f, 20), tyre);
+    }
+
+    // camera and sun
+    Object* cam = Object::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->farClipPlane = 1000;
+    cam->AddComponent<FollowCamera>()->target = car;
+    Object* sun = Object::Create("sun");
+    sun->SetEulerAngles({50, 30, 0});
+    sun->AddComponent<Light>();
+}
+
+} // namespace
+
+void RegisterProvingGround() { SceneManager::Register("proving_ground", Build); }
+
+} // namespace content

@@ -1,0 +1,36 @@
+#pragma once
+// An axle: its two wheels and what they share: suspension, anti-roll bar, brakes, steering,
+// camber, tyres and grip. Plain settings; the car reads them every step.
+#include "engine/core/Ref.h"
+#include "engine/vehicle/TyreModel.h"
+
+namespace engine {
+
+class Wheel;
+
+struct Axle {
+    Ref<Wheel> leftWheel;
+    Ref<Wheel> rightWheel;
+
+    float forwardGripFactor = 1;
+    float sidewaysGripFactor = 1;
+    float suspensionTravel = 0.2f;      // m
+    float suspensionRate = 20000;       // N/m
+    float bumpRate = 4000;              // N*s/m below the knee speed
+    float reboundRate = 4000;
+    float fastBumpFactor = 0.3f;        // share of the rate above the knee speed
+    float fastReboundFactor = 0.3f;
+    float antiRollBarRate = 10000;      // N/m of compression difference
+    float brakeFrictionTorque = 1500;   // N*m per wheel at full brake
+    float handbrakeFrictionTorque = 0;  // N*m per wheel at full handbrake
+    float maxSteeringAngle = 0;         // degrees
+    float camber = 0;                   // degrees, negative leans the top inwards
+    TyreType tyreType = TyreType::CompetitionFront;
+    float tyrePressure = 200;           // kPa
+    float optimalTyrePressure = 200;
+
+    // How far a wheel of this axle sinks under `wheelLoad` newtons at rest (m).
+    float StaticSag(float wheelLoad) const;
+};
+
+} // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// The car on Bullet, on the car root beside its rigid body: one ray per wheel, suspension and
+// anti-roll impulses, the drivetrain's substeps, the bounded tyre impulse solve, aero drag,
+// assists, drift angle and collision impulse. The vehicle world runs every car's step in the
+// order the cars were made.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/vehicle/CarInput.h"
+#include "engine/vehicle/SurfaceTable.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Object;
+class Rigidbody;
+class Wheel;
+class Axles;
+class Drivetrain;
+class CarController;
+class VehicleWorld;
+class PhysicsWorld;
+
+// Who drives: the player's axis controller, mouse, mobile controls, or something external.
+enum class ControllerType { Axis = 0, Mouse = 1, Mobile = 2, External = 3 };
+
+class CarDynamics : public Component {
+public:
+    CarDynamics();
+    CarDynamics(const CarDynamics& other);
+    ~CarDynamics() override;
+    void RemapReferences(const CloneMap& map) override;
+
+    // --- settings ---
+    ControllerType controller = ControllerType::Axis;
+    bool automaticSkidMarks = true;
+    SurfaceTable surfaceTable;
+    Ref<Object> centerOfMass;       // the "COG" object; none = the body's own setting
+    float dragArea = 0.66f;         // drag coefficient times frontal area, m^2
+    float airDensity = 1.225f;
+    int substeps = 8;               // drivetrain substeps per physics step
+    int solverPasses = 4;
+    bool kerbRays = false;          // three rays per wheel (front, centre, rear of the patch)
+
+    // --- running state ---
+    float speed = 0;                // m/s along the car
+    float driftAngle = 0;           // degrees
+    float collisionImpulse = 0;     // contact impulse on the body in the last step
+    float lastCollisionImpulse = 0; // the largest of the last frame
+    float yawRate = 0;              // rad/s, positive turning right
+    bool grounded = false;          // some wheel touches the ground
+
+    // Zeroes body and wheel speeds, turbo and shift; the engine drops to idle.
+    void StopCar();
+    // Wheels front axle first, left before right.
+    const std::vector<Wheel*>& WheelList() const { return wheels_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // --- the step, driven by the vehicle world ---
+    void PreStep(float h);
+    void PostStep(float h);
+    unsigned Serial() const { return serial_; }
+
+private:
+    friend class VehicleWorld;
+    bool Setup();
+    void CastWheel(Wheel* w, float travel, const struct StepFrame& f);
+    void SolveTyres(float h, const struct StepFrame& f);
+    void UpdateVisuals(float h);
+    bool steerAssistance(const struct Axle&) const;
+
+    Rigidbody* body_ = nullptr;
+    Axles* axles_ = nullptr;
+    Drivetrain* drivetrain_ = nullptr;
+    CarController* controller_ = nullptr;
+    std::vector<Wheel*> wheels_;
+    std::shared_ptr<VehicleWorld> world_;
+    CarInput input_;
+    unsigned serial_ = 0;
+    float flipTimer_ = 0;
+    float reverseHold_ = 0;
+    std::uint64_t impulseFrame_ = 0;
+    float wheelbase_ = 2.6f;
+    bool sagChecked_ = false;
+};
+
+} // namespace engine

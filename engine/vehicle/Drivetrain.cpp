@@ -1,0 +1,290 @@
+#include "engine/vehicle/Drivetrain.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/vehicle/CarDynamics.h"
+#include "engine/vehicle/Differential.h"
+#include "engine/vehicle/TyreModel.h"
+#include "engine/vehicle/Wheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kHpToWatts = 745.7f;
+constexpr float kV0 = 3.f; // slip reference speed floor, m/s
+} // namespace
+
+void Drivetrain::Awake() {
+    engine.omega = minRPM * Engine::kRpmToRad;
+    gear = gearbox.gear = gearbox.targetGear = std::min(FirstGear(), GearCount() - 1);
+    rpm = minRPM;
+}
+
+EngineSettings Drivetrain::Settings() const {
+    EngineSettings s;
+    s.powerWatts = std::max(1.f, maxPower * powerMultiplier * kHpToWatts);
+    s.turboWatts = std::max(0.f, maxPower * turboPower * kHpToWatts);
+    s.nitroWatts = std::max(0.f, maxPower * 0.1f * nitroPower * kHpToWatts);
+    s.minOmega = minRPM * Engine::kRpmToRad;
+    s.maxOmega = std::max(maxRPM, minRPM + 500) * Engine::kRpmToRad;
+    s.inertia = engineInertia;
+    return s;
+}
+
+CarTelemetry Drivetrain::Telemetry() const {
+    CarTelemetry t;
+    t.speed = speed;
+    t.speedKmh = speed * 3.6f;
+    t.rpm = rpm;
+    t.minRPM = minRPM;
+    t.maxRPM = maxRPM;
+    t.gear = gear;
+    t.neutralGear = NeutralGear();
+    t.firstGear = FirstGear();
+    t.firstReverseGear = FirstReverseGear();
+    t.gearCount = GearCount();
+    t.automatic = automatic;
+    t.shifting = gearbox.shifting;
+    return t;
+}
+
+void Drivetrain::BeginShift(int to) {
+    if (gearbox.StartShift(to, gearRatios)) {
+        shiftTriggered = true;
+        shiftSoundPlayed = false;
+    }
+}
+
+void Drivetrain::Shift(int to) { BeginShift(to); }
+
+void Drivetrain::StopCar() {
+    if (auto* d = GetObject() ? GetObject()->GetComponent<CarDynamics>() : nullptr) d->StopCar();
+    else {
+        engine.turbo = turboLevel = 0;
+        engine.omega = minRPM * Engine::kRpmToRad;
+        rpm = minRPM;
+    }
+}
+
+void Drivetrain::StartEngine() {
+    if (!engine.running) {
+        engine.running = true;
+        engine.starting = true;
+    }
+}
+
+float Drivetrain::RevLimitedSpeed(float r) const {
+    if (gearRatios.empty()) return 0;
+    float top = gearRatios.back() * finalDriveRatio;
+    return top > 0 ? maxRPM * Engine::kRpmToRad * r / top : 0;
+}
+
+bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int count, int substeps) {
+    EngineSettings es = Settings();
+    const std::vector<float>& gr = gearRatios;
+    if (gr.empty()) return false;
+
+    // gearbox timing
+    float before = ratio;
+    if (gearbox.Update(h, shiftTime)) lastGearRatio = before;
+    gear = gearbox.gear = std::clamp(gearbox.gear, 0, GearCount() - 1);
+    float G = gr[size_t(gear)] * finalDriveRatio;
+    ratio = G;
+
+    // which wheels the engine drives
+    int driven[4];
+    int nd = 0;
+    auto add = [&](int i) {
+        if (i < count && wheels[i]) driven[nd++] = i;
+    };
+    switch (driveType) {
+    case DriveType::RearWheelDrive: add(2), add(3); break;
+    case DriveType::FrontWheelDrive: add(0), add(1); break;
+    case DriveType::AllWheelDrive: add(0), add(1), add(2), add(3); break;
+    }
+    if (nd == 0) G = 0;
+    float lock = std::clamp(differentialLockCoefficient / 100.f, 0.f, 1.f);
+    if (req.lockOverride >= 0) lock = req.lockOverride;
+
+    // engine start, nitro, turbo
+    if (req.startEngine) StartEngine();
+    if (engine.starting && engine.omega >= es.minOmega) engine.starting = false;
+    engineStarting = engine.starting;
+    float driver = std::clamp(req.throttle, 0.f, 1.f) * req.espThrottle * tcsFactor;
+    if (gearbox.ThrottleCut(shiftTime)) driver = 0;
+    if (!engine.running) driver = 0;
+    nitroActive = req.nitro && nitroPower > 0 && nitroDuration > 0 && maxNitroDuration > 0;
+    if (nitroActive) {
+        driver = 1;
+        nitroDuration = std::max(0.f, nitroDuration - h);
+    } else if (maxNitroDuration > 0) {
+        nitroDuration = std::min(maxNitroDuration, nitroDuration + nitroRefillRate * h);
+    }
+    engine.UpdateTurbo(es, driver, h);
+    turboLevel = engine.turbo;
+
+    float shiftClutch = gearbox.ShiftClutch(shiftTime);
+    float pedal = 1 - std::clamp(req.clutch, 0.f, 1.f);
+    float capFull = clutchCapacityFactor * Engine::PeakTorque(es.powerWatts + es.turboWatts * engine.turbo, es.maxOmega);
+    float cap = capFull * std::min(pedal, shiftClutch);
+    float launch = (0.3f + 0.2f * driver) * es.maxOmega;
+    float ie = std::max(0.01f, es.inertia);
+
+    for (int i = 0; i < count; ++i) {
+        Wheel::Work& w = wheels[i]->work;
+        w.driveTorque = 0;
+        w.extraInertia = 0;
+        w.fxSum = w.fySum = 0;
+    }
+
+    const int n = std::max(1, substeps);
+    const float dt = h / float(n);
+    const float slope = TyreModel::ShapeSlope(TyreModel::kShapeX);
+    bool absAny = false;
+    float inputOmega = 0, clutchTorque = 0;
+    float theta = driver;
+
+    auto axleSpeed = [&](int a, int b) { return 0.5f * (wheels[a]->angularVelocity + wheels[b]->angularVelocity); };
+    auto inputSpeed = [&]() -> float {
+        if (nd == 0) return 0.f;
+        switch (driveType) {
+        case DriveType::RearWheelDrive: return nd == 2 ? axleSpeed(2, 3) : wheels[driven[0]]->angularVelocity;
+        case DriveType::FrontWheelDrive: return nd == 2 ? axleSpeed(0, 1) : wheels[driven[0]]->angularVelocity;
+        case DriveType::AllWheelDrive:
+            return nd == 4 ? 0.4f * axleSpeed(0, 1) + 0.6f * axleSpeed(2, 3) : wheels[driven[0]]->angularVelocity;
+        }
+        return 0.f;
+    };
+
+    for (int s = 0; s < n; ++s) {
+        theta = std::max(driver, engine.IdleThrottle(es));
+        theta = engine.ApplyLimiter(es, theta);
+        float te = engine.Torque(es, theta, nitroActive);
+        inputOmega = inputSpeed();
+        float win = G * inputOmega; // gearbox input speed seen from the engine
+        float tin = 0;
+        if (G == 0 || cap <= 0) {
+            clutch.locked = false;
+            clutchTorque = 0;
+            engine.omega += dt / ie * te;
+        } else {
+            if (clutch.locked) {
+                bool stalling = win < es.minOmega * 0.97f && driver < 0.05f;
+                if (std::fabs(te) > cap || stalling || win < es.minOmega * 0.8f) clutch.locked = false;
+            }
+            if (clutch.locked) {
+                tin = G * te;
+                clutchTorque = te;
+                for (int k = 0; k < nd; ++k) wheels[driven[k]]->work.extraInertia = ie * G * G / float(nd);
+            } else {
+                bool hold = !gearbox.shifting;
+                float target = driver > 0.05f ? launch : es.minOmega;
+                float tc;
+                if (hold && driver < 0.05f && win < es.minOmega * 1.05f) tc = 0; // open: no creep at rest
+                else tc = clutch.SlipTorque(engine.omega, win, te, cap, target, ie, hold);
+                float slipBefore = engine.omega - win;
+                float next = engine.omega + dt / ie * (te - tc);
+                engine.omega = next;
+                clutchTorque = tc;
+                tin = G * tc;
+                if (std::fabs(tc) > 0 && slipBefore * (next - win) <= 0 && win >= es.minOmega * 0.8f) clutch.locked = true;
+            }
+        }
+
+        // differentials
+        if (nd == 2) {
+            Wheel* a = wheels[driven[0]];
+            Wheel* b = wheels[driven[1]];
+            TorqueSplit t = Differential::Split(tin, a->angularVelocity, b->angularVelocity, a->inertia, dt, lock);
+            a->work.driveTorque = t.a;
+            b->work.driveTorque = t.b;
+        } else if (nd == 4) {
+            float wf = axleSpeed(0, 1), wr = axleSpeed(2, 3);
+            TorqueSplit c = Differential::Split(tin, wf, wr, wheels[0]->inertia * 2, dt, lock, 0.4f);
+            TorqueSplit f = Differential::Split(c.a, wheels[0]->angularVelocity, wheels[1]->angularVelocity,
+                                                wheels[0]->inertia, dt, lock);
+            TorqueSplit r = Differential::Split(c.b, wheels[2]->angularVelocity, wheels[3]->angularVelocity,
+                                                wheels[2]->inertia, dt, lock);
+            wheels[0]->work.driveTorque = f.a, wheels[1]->work.driveTorque = f.b;
+            wheels[2]->work.driveTorque = r.a, wheels[3]->work.driveTorque = r.b;
+        } else if (nd == 1) {
+            wheels[driven[0]]->work.driveTorque = tin;
+        }
+
+        // wheels: semi-implicit spin against the tyre curve, then the friction torques
+        for (int i = 0; i < count; ++i) {
+            Wheel* wh = wheels[i];
+            Wheel::Work& w = wh->work;
+            float r = wh->radius;
+            float I = std::max(0.05f, wh->inertia + w.extraInertia);
+            float om = wh->angularVelocity;
+            float denom = std::max(std::fabs(w.vx), kV0);
+            float fz = wh->onGround ? wh->load : 0.f;
+            float kappa = (om * r - w.vx) / denom;
+            // ABS lets the brake go while the wheel locks up
+            if (req.abs && w.brakeTorque > 0 && fz > 0) {
+                if (kappa < -1.15f * w.kappaPeak) w.absFactor = 0.3f;
+                else if (kappa > -0.6f * w.kappaPeak) w.absFactor = 1;
+            } else {
+                w.absFactor = 1;
+            }
+            Vec2 f = TyreModel::Forces(kappa, w.vy / denom, fz, w.muX, w.muY, w.kappaPeak, w.alphaPeak);
+            float K = w.muX * fz * slope * r / (w.kappaPeak * denom);
+            float star = (om + dt / I * (w.driveTorque - r * (f.x - K * om))) / (1 + dt * r * K / I);
+            float tf = w.brakeTorque * w.absFactor + w.handbrakeTorque + w.rollingTorque + w.espTorque;
+            float stop = tf * dt / I;
+            if (std::fabs(star) <= stop) {
+                om = 0;
+                wh->locked = tf > 0;
+            } else {
+                om = star - std::copysign(stop, star);
+                wh->locked = false;
+            }
+            wh->angularVelocity = om;
+            kappa = (om * r - w.vx) / denom;
+            f = TyreModel::Forces(kappa, w.vy / denom, fz, w.muX, w.muY, w.kappaPeak, w.alphaPeak);
+            w.fxSum += f.x;
+            w.fySum += f.y;
+            wh->slipRatio = kappa;
+            wh->absActive = w.absFactor < 1;
+            if (wh->absActive && req.brake > 0) absAny = true;
+        }
+        if (clutch.locked && G != 0) engine.omega = G * inputSpeed();
+        engine.omega = std::max(0.f, engine.omega);
+    }
+
+    for (int i = 0; i < count; ++i) {
+        Wheel::Work& w = wheels[i]->work;
+        w.fx = w.fxSum / float(n);
+        w.fy = w.fySum / float(n);
+    }
+
+    // traction control: pull the engine torque back while a driven wheel spins
+    bool tcsOn = false;
+    float target = 1;
+    if (req.tcs)
+        for (int k = 0; k < nd; ++k) {
+            Wheel* wh = wheels[driven[k]];
+            float ratioOver = wh->slipRatio / wh->work.kappaPeak;
+            if (wh->onGround && ratioOver > 1.2f) {
+                target = std::min(target, std::max(0.1f, 1 - (ratioOver - 1.2f)));
+                tcsOn = true;
+            }
+        }
+    tcsFactor += (target - tcsFactor) * std::min(1.f, h / 0.05f);
+    if (!req.tcs) tcsFactor = 1;
+
+    throttle = theta;
+    differentialSpeed = inputOmega;
+    clutch.position = clutch.locked ? 1.f : (capFull > 0 ? std::min(1.f, std::fabs(clutchTorque) / capFull) : 0.f);
+    if (G == 0) clutch.position = 0;
+    rpm = engine.omega / Engine::kRpmToRad;
+    absTimer_ = absAny ? 0.f : absTimer_ + h;
+    lastAbs = absAny;
+    return tcsOn;
+}
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/vehicle/Gearbox.h"
+
+#include <algorithm>
+
+namespace engine {
+
+int Gearbox::Neutral(const std::vector<float>& r) {
+    for (size_t i = 0; i < r.size(); ++i)
+        if (r[i] == 0) return int(i);
+    int n = 0;
+    while (size_t(n) < r.size() && r[size_t(n)] < 0) ++n;
+    return n;
+}
+
+bool Gearbox::StartShift(int to, const std::vector<float>& ratios) {
+    if (ratios.empty()) return false;
+    to = std::clamp(to, 0, int(ratios.size()) - 1);
+    if (shifting) {
+        targetGear = to; // a later request wins; the gear changes at the midpoint
+        return false;
+    }
+    if (to == gear) return false;
+    targetGear = to;
+    shifting = true;
+    shiftTimer = 0;
+    return true;
+}
+
+bool Gearbox::Update(float h, float shiftTime) {
+    if (!shifting) return false;
+    float before = shiftTimer;
+    shiftTimer += h;
+    bool mid = before < 0.5f * shiftTime && shiftTimer >= 0.5f * shiftTime;
+    if (shiftTime <= 0) mid = true;
+    if (mid) gear = targetGear;
+    if (shiftTimer >= shiftTime) {
+        shifting = false;
+        gear = targetGear;
+    }
+    return mid;
+}
+
+float Gearbox::ShiftClutch(float shiftTime) const {
+    if (!shifting) return 1;
+    float half = 0.5f * shiftTime;
+    if (shiftTimer < half || half <= 0) return 0;
+    return std::clamp((shiftTimer - half) / half, 0.f, 1.f);
+}
+
+int Gearbox::AutomaticChoice(int gear, const std::vector<float>& r, float wheelRpm, float engineRpm, float throttle,
+                             float up, float down) {
+    int first = FirstForward(r);
+    int top = int(r.size()) - 1;
+    if (gear < first) return -1; // reverse and neutral are the driver's
+    if (gear < top && engineRpm > up && wheelRpm > up * 0.95f && throttle > 0.1f) return gear + 1;
+    if (gear > first && wheelRpm < down) {
+        float after = wheelRpm * r[size_t(gear - 1)] / r[size_t(gear)];
+        if (after < 0.9f * up) return gear - 1;
+    }
+    return -1;
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The gear list holds the reverse gears, then neutral, then the forward gears. A shift takes
+// the shift time: the first half opens the clutch and cuts the throttle, the gear changes at
+// the midpoint, the second half closes the clutch again.
+#include <vector>
+
+namespace engine {
+
+class Gearbox {
+public:
+    // --- running state ---
+    int gear = 2;
+    int targetGear = 2;
+    bool shifting = false;
+    float shiftTimer = 0;
+    float reverseHold = 0;   // seconds the driver has asked to change direction while stopped
+
+    static int Neutral(const std::vector<float>& ratios);
+    static int FirstForward(const std::vector<float>& ratios) { return Neutral(ratios) + 1; }
+    static int FirstReverse(const std::vector<float>& ratios) { return Neutral(ratios) > 0 ? Neutral(ratios) - 1 : -1; }
+
+    // Starts a shift to `to` (clamped into the list); false when there is nothing to do.
+    bool StartShift(int to, const std::vector<float>& ratios);
+    // Advances a shift; returns true at its midpoint, when the gear changes.
+    bool Update(float h, float shiftTime);
+    // Clutch engagement the shift allows (1 when not shifting) and whether the throttle is cut.
+    float ShiftClutch(float shiftTime) const;
+    bool ThrottleCut(float shiftTime) const { return shifting && shiftTimer < 0.5f * shiftTime; }
+
+    // Automatic decision from the speed the wheels give the engine; -1 = keep the gear.
+    static int AutomaticChoice(int gear, const std::vector<float>& ratios, float wheelRpm, float engineRpm,
+                               float throttle, float shiftUpRPM, float shiftDownRPM);
+};
+
+} // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/vehicle/TyreModel.h"
+
+#include <cmath>
+
+namespace engine {
+
+TyreParams TyreModel::Params(TyreType t) {
+    constexpr float deg = kDeg2Rad;
+    switch (t) {
+    case TyreType::CompetitionFront: return {1.20f, 0.08f, 7 * deg};
+    case TyreType::CompetitionRear: return {1.22f, 0.08f, 7 * deg};
+    case TyreType::SuperSportFront: return {1.10f, 0.09f, 8 * deg};
+    case TyreType::SuperSportRear: return {1.12f, 0.09f, 8 * deg};
+    case TyreType::SportFront: return {1.00f, 0.10f, 8 * deg};
+    case TyreType::SportRear: return {1.02f, 0.10f, 8 * deg};
+    case TyreType::StreetFront: return {0.92f, 0.11f, 9 * deg};
+    case TyreType::StreetRear:
+    default: return {0.94f, 0.11f, 9 * deg};
+    }
+}
+
+float TyreModel::Shape(float c, float sigma) {
+    float b = std::tan(3.14159265f / (2 * c));
+    return std::sin(c * std::atan(b * sigma));
+}
+
+float TyreModel::ShapeSlope(float c) { return c * std::tan(3.14159265f / (2 * c)); }
+
+Vec2 TyreModel::Forces(float kappa, float tanAlpha, float fz, float muX, float muY, float kappaPeak, float alphaPeak) {
+    if (fz <= 0) return Vec2(0.f);
+    float sx = kappa / kappaPeak;
+    float sy = tanAlpha / std::tan(alphaPeak);
+    float s = std::sqrt(sx * sx + sy * sy);
+    if (s < 1e-6f) return Vec2(0.f);
+    float fx = muX * fz * (sx / s) * Shape(kShapeX, s);
+    float fy = -muY * fz * (sy / s) * Shape(kShapeY, s);
+    return Vec2(fx, fy);
+}
+
+} // namespace engine

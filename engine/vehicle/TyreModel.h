@@ -1,0 +1,38 @@
+#pragma once
+// Slip curves of the tyre: stateless. Slip ratio and slip angle in, forces out, with a peak
+// at the tyre type's peak slip and a falling tail (a locked wheel keeps about 3/4 of the
+// peak, a full slide 85-90 %).
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Front and rear variants: the rears grip a touch more, for mild understeer.
+enum class TyreType {
+    CompetitionFront = 0, CompetitionRear = 1,
+    SuperSportFront = 2, SuperSportRear = 3,
+    SportFront = 4, SportRear = 5,
+    StreetFront = 6, StreetRear = 7,
+};
+
+struct TyreParams {
+    float mu = 1;          // peak friction coefficient
+    float kappaPeak = 0.1; // slip ratio of the longitudinal peak
+    float alphaPeak = 0.14f; // slip angle of the lateral peak (radians)
+};
+
+class TyreModel {
+public:
+    static constexpr float kShapeX = 1.5f;
+    static constexpr float kShapeY = 1.35f;
+
+    static TyreParams Params(TyreType type);
+    // sin(C atan(B s)) with B chosen so the peak lies at s = 1.
+    static float Shape(float c, float sigma);
+    // Slope of the shape at zero slip (B*C).
+    static float ShapeSlope(float c);
+    // Forces along the tyre's forward (x) and sideways (y, towards its right) axes, opposing
+    // the slip. kappa = slip ratio, tanAlpha = v_y / |v_x|.
+    static Vec2 Forces(float kappa, float tanAlpha, float fz, float muX, float muY, float kappaPeak, float alphaPeak);
+};
+
+} // namespace engine

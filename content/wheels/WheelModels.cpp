@@ -1,5 +1,7 @@
 #include "content/wheels/WheelModels.h"
 
+#include "game/car/components/WheelScale.h"
+
 #include "content/common/ObjectHelpers.h"
 #include "content/common/Rng.h"
 #include "engine/core/Resources.h"
@@ -119,12 +121,19 @@ std::unique_ptr<engine::Object> MakeRimTemplate(int w) {
     AddRenderer(Child(root.get(), "wheel_rim"), face, mats);
     AddRenderer(Child(root.get(), "wheel_lip"), lip, mats);
     AddRenderer(Child(root.get(), "wheel_nuts"), nuts, mats);
+    RimScaleSettings settings = RimScaleOf(RimDesignOf(w));
+    auto* scale = root->AddComponent<WheelScale>();
+    scale->size = settings.size;
+    scale->scaleX = settings.scaleX;
+    scale->brakesSize = settings.brakesSize;
+    scale->brakesXOffset = settings.brakesXOffset;
     SetLayerRecursive(root.get(), kPlayerCarLayer);
     return root;
 }
 
 std::unique_ptr<engine::Object> MakeTyreTemplate(int inches) {
     auto root = engine::Object::CreateTemplate(std::to_string(inches) + "inches");
+    root->AddComponent<WheelScale>();
     MaterialSet mats;
     float bead = kRimBeadRadius17 * InchFactor(inches);
     MeshBuilder tyre;

@@ -36,7 +36,7 @@ void BuildTyre(float beadRadius, MeshBuilder& b);
 
 std::unique_ptr<engine::Object> MakeRimTemplate(int w);
 std::unique_ptr<engine::Object> MakeTyreTemplate(int inches);
-// Where the game's rim scale component goes; left for the car components to attach.
+// The settings of the rim's WheelScale component.
 RimScaleSettings RimScaleOf(const RimDesign& d);
 
 void RegisterWheelResources();

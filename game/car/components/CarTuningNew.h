@@ -1,7 +1,95 @@
 #pragma once
-// Body kit and wheels component. For now only the axle choice that menus and texts share.
+// The car's visual tuning: which variant of each body part shows, exhaust tips built on the
+// rear bumper, ride height and rake, wheel placement for track width and camber, brake
+// calliper angles, and custom rims and tyres of a chosen size and width.
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
-class CarTuningNew {
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Object;
+class Shader;
+} // namespace engine
+class Car;
+class WheelScale;
+
+class CarTuningNew : public engine::Component {
 public:
+    enum class Part { FrontBumper = 0, RearBumper = 1, Hood = 2, Skirt = 3, Wing = 4, ExhaustTip = 5, Clearance = 6,
+                      WheelsSetup = 7, BrakesAngle = 8 };
     enum class WheelsSide { All = 0, Rear = 1, Front = 2 };
+    using ObjectRef = engine::Ref<engine::Object>;
+
+    Car* car = nullptr;
+    std::vector<ObjectRef> frontBumpers, rearBumpers, skirts, wings, hoods;
+    ObjectRef cagerace;
+    std::vector<ObjectRef> defaultExhausts, exhaustPivots;
+    std::vector<ObjectRef> newExhaustRoots, newExhaustTips, newExhaustBases;
+    // Shared with the car controller, which shows flames at these points.
+    std::shared_ptr<std::vector<ObjectRef>> flamePivots = std::make_shared<std::vector<ObjectRef>>();
+    std::array<ObjectRef, 4> wheelsRoot;
+    std::array<ObjectRef, 8> defaultWheels;
+    std::array<ObjectRef, 4> wheelsPivots;
+    engine::Shader* rimShader = nullptr;
+    std::array<ObjectRef, 4> tires, newWheels, newRims, brakes;
+
+    WheelsSide wheelsSide = WheelsSide::All;
+    float clearanceTuned = 0;
+    engine::Vec3 startPos{0.f};
+    float wheelbase = 0;
+    float wheelsSize = 1;
+    float frontWheelsWidth = 1, rearWheelsWidth = 1;
+    float brakesSizeKoef = 1;
+    float brakesSizeRearKoef = 0.95f;
+
+    int frontBumper = 0, rearBumper = 0, skirt = 0, hood = 0, wing = 0;
+    int exhaustTip = 0, exhaustTipSize = 0;
+    int clearance = 0, clearanceAngle = 0;
+    int wheelsTrackWidthFront = 0, wheelsTrackWidthRear = 0;
+    int wheelsCamberFront = 0, wheelsCamberRear = 0;
+    int wheelsWidthFrontSetting = 0, wheelsWidthRearSetting = 0;
+    int brakesAngleFront = 0, brakesAngleRear = 0;
+    int wheelsFront = 0, wheelsRear = 0;
+    int inchesFront = 0, inchesRear = 0;
+    int wheelsInPack = 7;
+    int inchesMin = 16, inchesMax = 21;
+
+    // Fills the object lists from the car tree by the model's paths (what the car's authoring
+    // step does once per model).
+    void CollectParts(engine::Object& carRoot);
+
+    void Init();
+    void SetFrontBumper(int to);
+    void SetRearBumper(int to);
+    void SetSkirt(int to);
+    void SetHood(int to);
+    void SetWing(int to);
+    void SetExhaustTip(int to);
+    void SetExhaustTipSize(int size);
+    void SetClearance(int clearance, int clearanceAngle);
+    void SetWheelsSetup(int trackFront, int trackRear, int camberFront, int camberRear);
+    void SetBrakesAngle(int front, int rear);
+    void SetWheelsWidth(int front, int rear);
+    void SetWheels(int to);
+    void SetInches(int inches);
+    void ActivateDefaultWheels(bool activate);
+    void LoadAndSetWheels(int wheelsToLoad);
+    void DestroyWheels();
+
+    void RemapReferences(const engine::CloneMap& map) override;
+
+    // The car id: the car component's name, else the car root's object name.
+    std::string CarName() const;
+
+private:
+    void ShowVariant(std::vector<ObjectRef>& list, int& current, int to);
+    bool Selected(int wheel) const;
+    void ShowStockExhaust(int index);
+    engine::Object* CarRoot() const;
+    WheelScale* ScaleOf(const ObjectRef& o) const;
+    void PlaceCalliper(int wheel);
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/BuiltinSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -12,63 +13,13 @@
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 
 using namespace engine;
 
 namespace content::ui {
-namespace {
-
-// White shape with an anti-aliased edge; `inside` gives the signed distance in pixels
-// (negative inside).
-std::shared_ptr<Texture> Shape(int size, const std::function<float(float, float)>& distance) {
-    auto t = Texture::Create(size, size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float d = distance(float(x) + 0.5f, float(y) + 0.5f);
-            float a = std::clamp(0.5f - d, 0.f, 1.f);
-            t->SetPixel(x, y, Color(1, 1, 1, a));
-        }
-    t->SetWrap(WrapMode::Clamp);
-    return t;
-}
-
-} // namespace
-
-std::shared_ptr<Sprite> RoundedSprite() {
-    static std::shared_ptr<Sprite> s = [] {
-        const int n = 64;
-        const float r = 18.f;
-        auto tex = Shape(n, [&](float x, float y) {
-            float cx = std::clamp(x, r, float(n) - r), cy = std::clamp(y, r, float(n) - r);
-            return std::hypot(x - cx, y - cy) - r;
-        });
-        return Sprite::Create(tex, Rect(0, 0, float(n), float(n)), {0.5f, 0.5f}, 100.f, Vec4(24, 24, 24, 24));
-    }();
-    return s;
-}
-
-std::shared_ptr<Sprite> DiscSprite() {
-    static std::shared_ptr<Sprite> s = [] {
-        const int n = 64;
-        auto tex = Shape(n, [&](float x, float y) { return std::hypot(x - n / 2.f, y - n / 2.f) - (n / 2.f - 1.f); });
-        return Sprite::Create(tex);
-    }();
-    return s;
-}
-
-std::shared_ptr<Sprite> RingSprite() {
-    static std::shared_ptr<Sprite> s = [] {
-        const int n = 128;
-        auto tex = Shape(n, [&](float x, float y) {
-            float d = std::hypot(x - n / 2.f, y - n / 2.f);
-            return std::abs(d - 52.f) - 9.f;
-        });
-        return Sprite::Create(tex);
-    }();
-    return s;
-}
+std::shared_ptr<Sprite> RoundedSprite() { return BuiltinSprites::RoundedRect(18); }
+std::shared_ptr<Sprite> DiscSprite() { return BuiltinSprites::Circle(64); }
+std::shared_ptr<Sprite> RingSprite() { return BuiltinSprites::Ring(128, 18); }
 
 Object* MakeCanvas(const std::string& name, Object* parent, int sortOrder) {
     Object* o = Object::Create(name, parent);

@@ -32,9 +32,9 @@ constexpr engine::Color textDim{0.66f, 0.71f, 0.80f, 1.f};
 constexpr engine::Color backdrop{0.f, 0.f, 0.f, 0.55f};
 } // namespace palette
 
-// A rounded rectangle sprite, nine-sliced (white; tint it with the image colour).
+// The engine's built-in shapes in the sizes this look uses (white; tint with the image colour):
+// a nine-sliced rounded rectangle, a disc for knobs, a ring for the spinner.
 std::shared_ptr<engine::Sprite> RoundedSprite();
-// A soft disc, for knobs and the spinner ring.
 std::shared_ptr<engine::Sprite> DiscSprite();
 std::shared_ptr<engine::Sprite> RingSprite();
 

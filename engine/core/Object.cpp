@@ -79,41 +79,32 @@ void RemapAll(Object* o, const CloneMap& map) {
 } // namespace
 
 Object* Object::Instantiate(const Object& original, Object* parent) {
-    CloneMap map;
-    std::unique_ptr<Object> copy(CopyTree(original, map));
-    map.Sort();
-    RemapAll(copy.get(), map);
-    Object* raw = copy.get();
-    if (parent) {
-        raw->parent_ = parent;
-        parent->children_.push_back(std::move(copy));
-        raw->SetSceneRecursive(parent->scene_);
-        if (IsLiveScene(raw->scene_) && raw->ActiveInHierarchy()) raw->Activate();
-    } else {
-        Runtime& rt = Runtime::Current();
-        Scene* s = rt.building_ ? rt.building_ : SceneManager::ActiveScene();
-        s->Adopt(std::move(copy));
-    }
-    return raw;
+    return InstantiatePlaced(original, parent, nullptr, nullptr);
 }
 
 Object* Object::Instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent) {
-    // Place before waking, so Awake sees the final pose.
+    return InstantiatePlaced(original, parent, &position, &rotation);
+}
+
+Object* Object::InstantiatePlaced(const Object& original, Object* parent, const Vec3* position, const Quat* rotation) {
     CloneMap map;
     std::unique_ptr<Object> copy(CopyTree(original, map));
     map.Sort();
     RemapAll(copy.get(), map);
     Object* raw = copy.get();
+    // Placed before it wakes, so Awake sees the final pose.
+    auto place = [&] {
+        if (position) raw->SetPosition(*position);
+        if (rotation) raw->SetRotation(*rotation);
+    };
     if (parent) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(copy));
         raw->SetSceneRecursive(parent->scene_);
-        raw->SetPosition(position);
-        raw->SetRotation(rotation);
+        place();
         if (IsLiveScene(raw->scene_) && raw->ActiveInHierarchy()) raw->Activate();
     } else {
-        raw->SetPosition(position);
-        raw->SetRotation(rotation);
+        place();
         Runtime& rt = Runtime::Current();
         Scene* s = rt.building_ ? rt.building_ : SceneManager::ActiveScene();
         s->Adopt(std::move(copy));

@@ -138,6 +138,8 @@ private:
     void DestroyTree(); // OnDisable/OnDestroy everywhere below, then stop sequences
     std::unique_ptr<Object> Detach();
     static Object* CopyTree(const Object& src, CloneMap& map);
+    static Object* InstantiatePlaced(const Object& original, Object* parent, const Vec3* position,
+                                     const Quat* rotation);
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;

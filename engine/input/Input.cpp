@@ -23,7 +23,7 @@ struct PendingEvent {
 
 struct State {
     std::unordered_set<int> held, downs, ups;
-    std::vector<PendingEvent> pending;
+    std::vector<PendingEvent> pending, applying; // applying: reused so an input frame allocates nothing
     std::vector<Touch> touches;
     std::array<bool, 5> mouse{}, mouseDown{}, mouseUp{};
     Vec2 mousePos{0.f}, mouseDelta{0.f}, lastMousePos{0.f};
@@ -168,9 +168,9 @@ void Input::BeginFrame(float dt) {
         t.deltaPosition = Vec2(0.f);
         t.deltaTime = s.dt;
     }
-    std::vector<PendingEvent> events;
-    events.swap(s.pending);
-    for (auto& e : events) Apply(e);
+    s.applying.swap(s.pending);
+    for (auto& e : s.applying) Apply(e);
+    s.applying.clear();
 
     s.smoothH = Smooth(s.smoothH, KeyAxis(Key::Right, Key::D, Key::Left, Key::A), s.dt);
     s.smoothV = Smooth(s.smoothV, KeyAxis(Key::Up, Key::W, Key::Down, Key::S), s.dt);
@@ -181,7 +181,21 @@ void Input::BeginFrame(float dt) {
 
 void Input::ProcessEvent(const SDL_Event& e, int screenHeight) {
     State& s = S();
-    auto flipY = [&](float y) { return float(screenHeight) - 1.f - y; };
+    // Mouse coordinates come in window units; the game works in drawable pixels, which differ
+    // on a high-density screen.
+    auto toPixels = [&](Uint32 windowID, float x, float y) {
+        float sx = 1.f, sy = 1.f;
+        if (SDL_Window* win = SDL_GetWindowFromID(windowID)) {
+            int w = 0, h = 0, dw = 0, dh = 0;
+            SDL_GetWindowSize(win, &w, &h);
+            SDL_GL_GetDrawableSize(win, &dw, &dh);
+            if (w > 0 && h > 0 && dw > 0 && dh > 0) {
+                sx = float(dw) / float(w);
+                sy = float(dh) / float(h);
+            }
+        }
+        return Vec3(x * sx, float(screenHeight) - 1.f - y * sy, 0.f);
+    };
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -193,14 +207,14 @@ void Input::ProcessEvent(const SDL_Event& e, int screenHeight) {
         if (e.button.which == SDL_TOUCH_MOUSEID) break; // fingers arrive as touches
         int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3;
         PendingEvent p{EvKind::MouseButton, b, e.type == SDL_MOUSEBUTTONDOWN};
-        p.v = Vec3(float(e.button.x), flipY(float(e.button.y)), 0);
+        p.v = toPixels(e.button.windowID, float(e.button.x), float(e.button.y));
         s.pending.push_back(p);
         break;
     }
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         PendingEvent p{EvKind::MouseMove};
-        p.v = Vec3(float(e.motion.x), flipY(float(e.motion.y)), 0);
+        p.v = toPixels(e.motion.windowID, float(e.motion.x), float(e.motion.y));
         s.pending.push_back(p);
         break;
     }

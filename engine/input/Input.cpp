@@ -228,7 +228,7 @@ void Input::ProcessEvent(const SDL_Event& e, int screenHeight) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         int w = 0, h = screenHeight;
-        if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
+        if (SDL_Window* win = SDL_GetWindowFromID(e.tfinger.windowID)) SDL_GL_GetDrawableSize(win, &w, &h);
         int id;
         if (auto it = s.fingerIds.find(e.tfinger.fingerId); it != s.fingerIds.end()) id = it->second;
         else id = s.fingerIds[e.tfinger.fingerId] = s.nextFinger++;

@@ -42,4 +42,15 @@ void BM_MakeVinyl(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeVinyl)->Unit(benchmark::kMillisecond);
 
+// One pack at a time: the slow styles show up on their own.
+void BM_MakeVinylOfPack(benchmark::State& state) {
+    int pack = int(state.range(0)), i = 0;
+    for (auto _ : state) {
+        auto img = content::MakeVinylImage(pack * content::kVinylsPerPack + 1 + i);
+        benchmark::DoNotOptimize(img.Bytes());
+        i = (i + 1) % content::kVinylsPerPack;
+    }
+}
+BENCHMARK(BM_MakeVinylOfPack)->DenseRange(0, content::kVinylPacks - 1)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -206,9 +206,13 @@ void BodySurface::Grid() {
         for (int i = 0; i + 1 < S; ++i)
             for (int k = 0; k + 1 < kRing; ++k) {
                 if (HalfRow(k) >= kShoulderRow || HalfRow(k + 1) >= kShoulderRow + 1) continue;
-                Vec3 m = 0.25f * (orig[size_t(i * kRing + k)] + orig[size_t(i * kRing + k + 1)] +
-                                  orig[size_t((i + 1) * kRing + k)] + orig[size_t((i + 1) * kRing + k + 1)]);
-                if (glm::length(Vec2(m.z, m.y) - c) < kArchRadius) arch_[size_t(i * kRing + k)] = 1;
+                // Only quads wholly inside go: one with a corner outside is stretched onto the
+                // arch circle below, so the panel reaches the arch edge without a gap.
+                bool inside = true;
+                for (size_t q : {size_t(i * kRing + k), size_t(i * kRing + k + 1), size_t((i + 1) * kRing + k),
+                                 size_t((i + 1) * kRing + k + 1)})
+                    inside &= glm::length(Vec2(orig[q].z, orig[q].y) - c) < kArchRadius;
+                if (inside) arch_[size_t(i * kRing + k)] = 1;
             }
         for (auto& p : p_) {
             Vec2 d = Vec2(p.z, p.y) - c;

@@ -223,13 +223,6 @@ MeshBuilder CarBodyMeshes::Trim() const {
                 b.Quad(sub, outer[a], outer[a + 1], inner[a + 1], inner[a]);
             }
         }
-    // Grille: a dark panel in the nose below the lamps.
-    float y = s_.NoseCentreY();
-    float hw = s_.HalfWidthAt(0.f) * 0.7f;
-    Vec3 n(0, 0, 1);
-    float z = s_.NoseZ() + 0.004f;
-    b.Quad(sub, b.Vertex({-hw, y - 0.07f, z}, n), b.Vertex({hw, y - 0.07f, z}, n), b.Vertex({hw, y + 0.05f, z}, n),
-           b.Vertex({-hw, y + 0.05f, z}, n), n);
     return b;
 }
 
@@ -314,17 +307,29 @@ MeshBuilder CarBodyMeshes::FrontBumper(int v) const {
     const auto& st = s_.St();
     float i1 = float(st.frontBumperEnd);
     float amp = v == 0 ? 0.f : 0.012f + 0.008f * float(v % 3);
+    auto offset = [&](int i, int k) {
+        float s = 0.5f + 0.5f * float(i) / i1;          // the nose end is free, only the arch side fades
+        float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(kShoulderRow);
+        float low = 1.f - float(BodySurface::HalfRow(k)) / float(kShoulderRow);
+        return amp * Fade(s) * Fade(std::max(r, 0.f)) * (0.5f + low);
+    };
     Emit(b, [&](int i, int k) -> std::string { return PanelOf(i, k) == Panel::BumperF ? "bumperF_BumperFront" : ""; },
-         [&](int i, int k) {
-             float s = 0.5f + 0.5f * float(i) / i1;          // the nose end is free, only the arch side fades
-             float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(kShoulderRow);
-             float low = 1.f - float(BodySurface::HalfRow(k)) / float(kShoulderRow);
-             return amp * Fade(s) * Fade(std::max(r, 0.f)) * (0.5f + low);
-         },
-         true, false, "bumperF_BumperFront");
+         offset, true, false, "bumperF_BumperFront");
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(0.f);
     float zN = s_.NoseZ(), y0 = s_.SillAt(0.f);
+    // The grille sits on this bumper's own face, so a pushed-out bumper never buries it.
+    if (v != 2) {
+        float y = s_.NoseCentreY(), gw = hw * 0.7f, z = zN;
+        for (int k = 0; k < kRing; ++k) {
+            Vec3 p = s_.P(0, k) + s_.N(0, k) * offset(0, k);
+            if (p.y > y - 0.08f && p.y < y + 0.06f) z = std::max(z, p.z);
+        }
+        z += 0.004f;
+        Vec3 n(0, 0, 1);
+        b.Quad(trim, b.Vertex({-gw, y - 0.07f, z}, n), b.Vertex({gw, y - 0.07f, z}, n), b.Vertex({gw, y + 0.05f, z}, n),
+               b.Vertex({-gw, y + 0.05f, z}, n), n);
+    }
     switch (v) {
     case 1: b.Box(trim, At({0, y0 + 0.01f, zN - 0.05f}), {hw * 2.1f, 0.015f, 0.22f}); break; // lip splitter
     case 2: // honeycomb intake
@@ -357,6 +362,10 @@ MeshBuilder CarBodyMeshes::RearBumper(int v) const {
     int S = s_.Stations();
     float i0 = float(st.rearBumperStart);
     float amp = v == 0 ? 0.f : 0.01f + 0.006f * float(v % 3);
+    // Fins on odd variants, cut-outs by pairs (none, twin, centre), a diffuser plate from 6 on:
+    // every variant of a long exhaust table differs from the others.
+    int fins = (v & 1) ? (v >= 6 ? 9 : 7) : 0;
+    int cut = (v / 2) % 3;
     Emit(b, [&](int i, int k) -> std::string { return PanelOf(i, k) == Panel::BumperR ? "bumperR_BumperRear" : ""; },
          [&](int i, int k) {
              float s = 0.5f * (float(i) - i0) / float(S - 1 - int(i0));
@@ -367,12 +376,14 @@ MeshBuilder CarBodyMeshes::RearBumper(int v) const {
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(1.f);
     float zT = s_.TailZ(), y0 = s_.SillAt(1.f);
-    if (v % 2 == 1) // diffuser fins
-        for (int n = -3; n <= 3; ++n) b.Box(trim, At({float(n) * 0.12f, y0 + 0.03f, zT + 0.06f}), {0.012f, 0.08f, 0.25f});
-    if (v % 3 == 2) // cut-outs
+    for (int n = 0; n < fins; ++n) // diffuser fins
+        b.Box(trim, At({(float(n) - 0.5f * float(fins - 1)) * 0.72f / float(fins - 1), y0 + 0.03f, zT + 0.06f}),
+              {0.012f, 0.08f, 0.25f});
+    if (cut == 1) // twin cut-outs
         for (int side = -1; side <= 1; side += 2)
             b.Box(trim, At({float(side) * hw * 0.55f, y0 + 0.07f, zT - 0.005f}), {0.26f, 0.09f, 0.02f});
-    if (v > 0 && v % 3 == 0) b.Box(trim, At({0, y0 + 0.07f, zT - 0.005f}), {0.4f, 0.1f, 0.02f}); // centre cut-out
+    if (v > 0 && cut == 2) b.Box(trim, At({0, y0 + 0.07f, zT - 0.005f}), {0.4f, 0.1f, 0.02f}); // centre cut-out
+    if (v >= 6) b.Box(trim, At({0, y0 + 0.005f, zT + 0.12f}), {hw * 1.7f, 0.012f, 0.3f});       // diffuser plate
     return b;
 }
 
@@ -483,8 +494,8 @@ MeshBuilder CarBodyMeshes::Wing(int v) const {
         (void)centre;
     };
     switch (v) {
-    case 0:
-    case 1: airfoil({0, y + 0.005f, z + 0.1f}, 0.14f, 0.06f, 0.06f, -8.f, span * 0.9f); break; // lip
+    case 0: airfoil({0, y + 0.003f, z + 0.06f}, 0.09f, 0.05f, 0.04f, -4.f, span * 0.8f); break; // stock lip
+    case 1: airfoil({0, y + 0.01f, z + 0.12f}, 0.17f, 0.07f, 0.07f, -10.f, span * 0.95f); break; // lip
     case 2: airfoil({0, y, z + 0.18f}, 0.26f, 0.14f, 0.1f, -14.f, span * 0.95f); break;        // duck tail
     case 3: // pedestal
         airfoil({0, y + 0.2f, z + 0.05f}, 0.26f, 0.12f, 0.06f, 8.f, span);

@@ -1,7 +1,13 @@
 #include "content/cars/CarModelBuilder.h"
 
+#include "content/cars/CarAssembly.h"
+
 #include "content/cars/BodySurface.h"
 #include "content/cars/CarBodyMeshes.h"
+#include "content/cars/RivalMaterial.h"
+#include "content/carimages/CarPictures.h"
+#include "content/cubemaps/Environments.h"
+#include "content/labels/NameLabel.h"
 #include "content/common/ObjectHelpers.h"
 #include "content/common/Rng.h"
 #include "content/tips/ExhaustTipModels.h"
@@ -84,8 +90,8 @@ void Quad(MeshBuilder& b, int sub, float x0, float x1, float z0, float z1, float
 } // namespace
 
 void AttachPhysics(Object& root, const CarModelData& model) {
-    (void)root;
-    (void)model;
+    AttachVehicle(root, model);
+    AttachCarComponents(root, model);
 }
 
 std::unique_ptr<Object> MakeCarTemplate(std::string_view id) {
@@ -191,6 +197,10 @@ void RegisterCarContent() {
     RegisterVinylResources();
     RegisterWheelResources();
     RegisterExhaustTipResources();
+    RegisterEnvironmentResources();
+    RegisterRivalMaterialResource();
+    RegisterNameLabelResource();
+    RegisterCarImageResources();
     engine::Resources::Register("Cars/", [](const std::string& path) -> std::shared_ptr<engine::Resource> {
         auto root = MakeCarTemplate(std::string_view(path).substr(5));
         if (!root) return nullptr;

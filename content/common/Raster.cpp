@@ -61,43 +61,60 @@ float Star(V2 p, V2 c, float rOuter, float rInner, int n, float angleDeg) {
 }
 float SmoothMin(float a, float b, float k) {
     float h = std::clamp(0.5f + 0.5f * (b - a) / k, 0.f, 1.f);
+    // Beyond the blend the plain minimum, exactly, so a union may skip the far side.
+    if (h >= 1.f) return a;
+    if (h <= 0.f) return b;
     return b + (a - b) * h - k * h * (1.f - h);
 }
 } // namespace sdf
 
+namespace {
+// Distance to the box, or a negative number inside it.
+float BoxGap(V2 p, const Box2& b) {
+    V2 e = glm::max(b.lo - p, p - b.hi);
+    if (e.x <= 0.f && e.y <= 0.f) return -1.f;
+    return glm::length(glm::max(e, V2(0.f)));
+}
+Shape Bounded(Sdf f, Box2 box) {
+    Shape s{std::move(f), box};
+    s.boxBound = true;
+    return s;
+}
+} // namespace
+
 Shape CircleShape(V2 c, float r) {
-    return {[=](V2 p) { return sdf::Circle(p, c, r); }, Box2{c - V2(r), c + V2(r)}};
+    return Bounded([=](V2 p) { return sdf::Circle(p, c, r); }, Box2{c - V2(r), c + V2(r)});
 }
 Shape RoundBoxShape(V2 c, V2 half, float radius, float angleDeg) {
     float ext = glm::length(half);
-    return {[=](V2 p) { return sdf::RoundBox(p, c, half, radius, angleDeg); }, Box2{c - V2(ext), c + V2(ext)}};
+    return Bounded([=](V2 p) { return sdf::RoundBox(p, c, half, radius, angleDeg); }, Box2{c - V2(ext), c + V2(ext)});
 }
 Shape CapsuleShape(V2 a, V2 b, float r) {
-    return {[=](V2 p) { return sdf::Capsule(p, a, b, r); }, Box2{glm::min(a, b) - V2(r), glm::max(a, b) + V2(r)}};
+    return Bounded([=](V2 p) { return sdf::Capsule(p, a, b, r); }, Box2{glm::min(a, b) - V2(r), glm::max(a, b) + V2(r)});
 }
 Shape PolygonShape(std::vector<V2> pts) {
     Box2 b = Box2::Of(pts);
-    return {[pts = std::move(pts)](V2 p) { return sdf::Polygon(p, pts); }, b};
+    return Bounded([pts = std::move(pts)](V2 p) { return sdf::Polygon(p, pts); }, b);
 }
 Shape RingShape(V2 c, float r, float hw) {
-    return {[=](V2 p) { return sdf::Ring(p, c, r, hw); }, Box2{c - V2(r + hw), c + V2(r + hw)}};
+    return Bounded([=](V2 p) { return sdf::Ring(p, c, r, hw); }, Box2{c - V2(r + hw), c + V2(r + hw)});
 }
 Shape ArcShape(V2 c, float r, float hw, float fromDeg, float toDeg) {
     float mid = glm::radians(0.5f * (fromDeg + toDeg));
     float half = glm::radians(0.5f * std::abs(toDeg - fromDeg));
     V2 a0 = c + r * V2(std::cos(glm::radians(fromDeg)), std::sin(glm::radians(fromDeg)));
     V2 a1 = c + r * V2(std::cos(glm::radians(toDeg)), std::sin(glm::radians(toDeg)));
-    return {[=](V2 p) {
+    return Bounded([=](V2 p) {
                 V2 q = p - c;
                 float ang = std::atan2(q.y, q.x) - mid;
                 ang = std::remainder(ang, 6.2831853f);
                 if (std::abs(ang) <= half) return std::abs(glm::length(q) - r) - hw;
                 return std::min(glm::length(p - a0), glm::length(p - a1)) - hw;
             },
-            Box2{c - V2(r + hw), c + V2(r + hw)}};
+            Box2{c - V2(r + hw), c + V2(r + hw)});
 }
 Shape StarShape(V2 c, float ro, float ri, int n, float angleDeg) {
-    return {[=](V2 p) { return sdf::Star(p, c, ro, ri, n, angleDeg); }, Box2{c - V2(ro), c + V2(ro)}};
+    return Bounded([=](V2 p) { return sdf::Star(p, c, ro, ri, n, angleDeg); }, Box2{c - V2(ro), c + V2(ro)});
 }
 Shape StrokeShape(std::vector<V2> pts, float r0, float r1) {
     Box2 b = Box2::Of(pts, std::max(r0, r1));
@@ -105,6 +122,16 @@ Shape StrokeShape(std::vector<V2> pts, float r0, float r1) {
     Shape s;
     s.box = b;
     s.inexact = tapered;
+    s.boxBound = true; // the stroke lies within its points' box grown by the larger radius
+    // The radius changes by |r1 - r0| / (n - 1) along each segment, so the distance changes at
+    // most that much faster than the distance to the segment itself.
+    if (tapered && pts.size() > 1) {
+        float step = std::abs(r1 - r0) / float(pts.size() - 1);
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            float len = glm::length(pts[i + 1] - pts[i]);
+            if (len > 0.f) s.lipschitz = std::max(s.lipschitz, 1.f + step / len);
+        }
+    }
     s.sdf = [pts = std::move(pts), r0, r1](V2 p) {
         float best = 1e9f;
         size_t n = pts.size();
@@ -132,40 +159,73 @@ std::vector<V2> Bezier(V2 a, V2 b, V2 c, V2 d, int segments) {
 Shape Union(Shape a, Shape b) {
     Box2 box = a.box.Union(b.box);
     bool inexact = a.inexact || b.inexact;
-    return {[a = std::move(a.sdf), b = std::move(b.sdf)](V2 p) { return std::min(a(p), b(p)); }, box, inexact};
+    float lip = std::max(a.lipschitz, b.lipschitz);
+    bool bound = a.boxBound && b.boxBound;
+    Box2 bBox = b.box;
+    bool skip = b.boxBound;
+    return {[a = std::move(a.sdf), b = std::move(b.sdf), bBox, skip](V2 p) {
+                float da = a(p);
+                if (skip) {
+                    float gap = BoxGap(p, bBox);
+                    if (gap >= 0.f && gap >= da) return da;
+                }
+                return std::min(da, b(p));
+            },
+            box, inexact, lip, bound};
 }
 Shape SmoothUnion(Shape a, Shape b, float k) {
     Box2 box = a.box.Union(b.box).Grow(k);
-    return {[a = std::move(a.sdf), b = std::move(b.sdf), k](V2 p) { return sdf::SmoothMin(a(p), b(p), k); }, box,
-            true};
+    // The blend's gradient is a convex mix of the two gradients.
+    float lip = std::max(a.lipschitz, b.lipschitz);
+    bool bound = a.boxBound && b.boxBound;
+    Box2 bBox = b.box;
+    bool skip = b.boxBound;
+    return {[a = std::move(a.sdf), b = std::move(b.sdf), k, bBox, skip](V2 p) {
+                float da = a(p);
+                // b at least da + k: outside the blend, the result is da.
+                if (skip) {
+                    float gap = BoxGap(p, bBox);
+                    if (gap >= 0.f && gap >= da + k) return da;
+                }
+                return sdf::SmoothMin(da, b(p), k);
+            },
+            box, true, lip, bound};
 }
 Shape Subtract(Shape a, Shape b) {
     Box2 box = a.box;
     bool inexact = a.inexact || b.inexact;
-    return {[a = std::move(a.sdf), b = std::move(b.sdf)](V2 p) { return std::max(a(p), -b(p)); }, box, inexact};
+    float lip = std::max(a.lipschitz, b.lipschitz);
+    return {[a = std::move(a.sdf), b = std::move(b.sdf)](V2 p) { return std::max(a(p), -b(p)); }, box, inexact, lip,
+            a.boxBound};
 }
 Shape Intersect(Shape a, Shape b) {
     Box2 box{glm::max(a.box.lo, b.box.lo), glm::min(a.box.hi, b.box.hi)};
     bool inexact = a.inexact || b.inexact;
-    return {[a = std::move(a.sdf), b = std::move(b.sdf)](V2 p) { return std::max(a(p), b(p)); }, box, inexact};
+    float lip = std::max(a.lipschitz, b.lipschitz);
+    return {[a = std::move(a.sdf), b = std::move(b.sdf)](V2 p) { return std::max(a(p), b(p)); }, box, inexact, lip};
 }
 Shape Outline(Shape s, float hw) {
     Box2 box = s.box.Grow(hw);
-    return {[f = std::move(s.sdf), hw](V2 p) { return std::abs(f(p)) - hw; }, box, s.inexact};
+    return {[f = std::move(s.sdf), hw](V2 p) { return std::abs(f(p)) - hw; }, box, s.inexact, s.lipschitz,
+            s.boxBound};
 }
 Shape MirrorX(Shape s, float ax) {
     Box2 box = s.box;
     box.lo.x = std::min(box.lo.x, 2 * ax - box.hi.x);
     box.hi.x = std::max(box.hi.x, 2 * ax - s.box.lo.x);
-    return {[f = std::move(s.sdf), ax](V2 p) { return f(V2(ax + std::abs(p.x - ax), p.y)); }, box, s.inexact};
+    return {[f = std::move(s.sdf), ax](V2 p) { return f(V2(ax + std::abs(p.x - ax), p.y)); }, box, s.inexact,
+            s.lipschitz, s.boxBound};
 }
 Shape Warp(Shape s, uint64_t seed, float freq, float amount) {
     Box2 box = s.box.Grow(amount);
+    // Value noise changes by at most 1.5 per unit along each axis (the smoothstep's steepest
+    // slope), so the warp's Jacobian stays within 1 + 2 · amount · freq · 3.
+    float lip = s.lipschitz * (1.f + 2.f * amount * freq * 3.f);
     return {[f = std::move(s.sdf), seed, freq, amount](V2 p) {
                 V2 w(ValueNoise(p * freq, seed) - 0.5f, ValueNoise(p * freq + V2(17.3f, 9.1f), seed ^ 0x9E37u) - 0.5f);
                 return f(p + 2.f * amount * w);
             },
-            box, true};
+            box, true, lip, s.boxBound}; // the warp moves points at most `amount` along each axis
 }
 
 namespace {
@@ -206,21 +266,75 @@ void Canvas::Each(const Shape& s, F&& f) {
     int x0 = std::max(0, int(std::floor(s.box.lo.x * n)) - 1), x1 = std::min(size_ - 1, int(std::ceil(s.box.hi.x * n)) + 1);
     int y0 = std::max(0, int(std::floor(s.box.lo.y * n)) - 1), y1 = std::min(size_ - 1, int(std::ceil(s.box.hi.y * n)) + 1);
     float px = 1.f / n;
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            V2 p((float(x) + 0.5f) * px, (float(y) + 0.5f) * px);
-            float d = s.sdf(p);
-            float dpx = d * n;
-            if (s.inexact) {
-                if (dpx > 3.f) continue;
-                float gx = (s.sdf(p + V2(px * 0.5f, 0)) - s.sdf(p - V2(px * 0.5f, 0))) * n;
-                float gy = (s.sdf(p + V2(0, px * 0.5f)) - s.sdf(p - V2(0, px * 0.5f))) * n;
-                float g = std::sqrt(gx * gx + gy * gy);
-                if (g > 1e-4f) dpx /= g;
+    float lip = std::max(s.lipschitz, 1.f);
+    // The finite-difference gradient of an inexact distance is at most sqrt(2) · lip, so past
+    // these raw distances the gradient cannot change the outcome and is not worked out.
+    float sureOut = std::min(3.f, 0.5f * 1.4142136f * lip), sureIn = -0.5f * 1.4142136f * lip;
+    auto pixel = [&](int x, int y) {
+        V2 p((float(x) + 0.5f) * px, (float(y) + 0.5f) * px);
+        float d = s.sdf(p);
+        float dpx = d * n;
+        if (s.inexact) {
+            if (dpx > 3.f) return;
+            if (dpx >= sureOut + 1e-3f) return;
+            if (dpx <= sureIn - 1e-3f) {
+                f(size_t(y) * size_t(size_) + size_t(x), 1.f);
+                return;
             }
-            float cov = std::clamp(0.5f - dpx, 0.f, 1.f);
-            if (cov > 0.f) f(size_t(y) * size_t(size_) + size_t(x), cov);
+            float gx = (s.sdf(p + V2(px * 0.5f, 0)) - s.sdf(p - V2(px * 0.5f, 0))) * n;
+            float gy = (s.sdf(p + V2(0, px * 0.5f)) - s.sdf(p - V2(0, px * 0.5f))) * n;
+            float g = std::sqrt(gx * gx + gy * gy);
+            if (g > 1e-4f) dpx /= g;
         }
+        float cov = std::clamp(0.5f - dpx, 0.f, 1.f);
+        if (cov > 0.f) f(size_t(y) * size_t(size_) + size_t(x), cov);
+    };
+    if (!blocks_) {
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) pixel(x, y);
+        return;
+    }
+    // Blocks of pixels settled from the distance at their centre: with the distance changing
+    // at most `lip` per pixel, a centre far enough outside means no pixel of the block is
+    // touched, far enough inside means every pixel is fully covered. The thresholds are those
+    // of the per-pixel rule above plus half a pixel to spare, so the picture is the same.
+    float none = (s.inexact ? 3.f : 0.5f) + 0.5f;
+    // Inexact shapes divide by a finite-difference gradient, which can reach sqrt(2) · lip.
+    float full = (s.inexact ? 0.5f * 1.4142136f * lip : 0.5f) + 0.5f;
+    auto block = [&](auto&& self, int bx0, int by0, int bx1, int by1) -> void {
+        int w = bx1 - bx0 + 1, h = by1 - by0 + 1;
+        if (w * h <= 16) {
+            for (int y = by0; y <= by1; ++y)
+                for (int x = bx0; x <= bx1; ++x) pixel(x, y);
+            return;
+        }
+        V2 c((0.5f * float(bx0 + bx1) + 0.5f) * px, (0.5f * float(by0 + by1) + 0.5f) * px);
+        float reach = lip * 0.5f * std::sqrt(float((w - 1) * (w - 1) + (h - 1) * (h - 1)));
+        float d = s.sdf(c) * n;
+        if (d - reach >= none) return;
+        if (d + reach <= -full) {
+            for (int y = by0; y <= by1; ++y)
+                for (int x = bx0; x <= bx1; ++x) f(size_t(y) * size_t(size_) + size_t(x), 1.f);
+            return;
+        }
+        int mx = bx0 + (w - 1) / 2, my = by0 + (h - 1) / 2;
+        if (w > 1 && h > 1) {
+            self(self, bx0, by0, mx, my);
+            self(self, mx + 1, by0, bx1, my);
+            self(self, bx0, my + 1, mx, by1);
+            self(self, mx + 1, my + 1, bx1, by1);
+        } else if (w > 1) {
+            self(self, bx0, by0, mx, by1);
+            self(self, mx + 1, by0, bx1, by1);
+        } else {
+            self(self, bx0, by0, bx1, my);
+            self(self, bx0, my + 1, bx1, by1);
+        }
+    };
+    constexpr int kTile = 16;
+    for (int ty = y0; ty <= y1; ty += kTile)
+        for (int tx = x0; tx <= x1; tx += kTile)
+            block(block, tx, ty, std::min(tx + kTile - 1, x1), std::min(ty + kTile - 1, y1));
 }
 
 void Canvas::Draw(const Shape& s, Paint pt) {

@@ -29,6 +29,12 @@ struct Shape {
     // Set for warped or tapered shapes whose distance is not exact: coverage then divides by
     // the gradient length.
     bool inexact = false;
+    // A bound on how fast the distance changes (1 for exact distances). The canvas uses it to
+    // settle whole blocks of pixels from one evaluation at the block's centre.
+    float lipschitz = 1.f;
+    // Outside `box` the distance is at least the distance to the box, so a union can leave
+    // this shape out wherever the box lies farther than what it already has.
+    bool boxBound = false;
 };
 
 namespace sdf {
@@ -87,9 +93,13 @@ public:
     Image ToImage() const;
     float Coverage() const; // mean alpha
 
+    // Off: every pixel in a shape's box is evaluated (the reference the block test must match).
+    void SetBlockCulling(bool on) { blocks_ = on; }
+
 private:
     template <class F>
     void Each(const Shape& s, F&& f);
+    bool blocks_ = true;
     int size_;
     std::vector<float> r_, g_, b_, a_;
 };

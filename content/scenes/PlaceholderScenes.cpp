@@ -1,4 +1,6 @@
 #include "content/cars/CarModelData.h"
+#include "content/scenes/CarStage.h"
+#include "content/viewer/ModelViewer.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/ShellScenes.h"
 #include "content/ui/UiKit.h"
@@ -6,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/garage/LoadCar.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
 #include "game/records/Price.h"
@@ -27,8 +30,8 @@ struct Screen {
     Dialogs* dialogs;
 };
 
-Screen Frame(Scene& scene, const std::string& title, Color background) {
-    MakeSceneCamera(scene, background);
+Screen Frame(Scene& scene, const std::string& title, Color background, bool camera = true) {
+    if (camera) MakeSceneCamera(scene, background);
     Object* canvas = MakeCanvas("Canvas", nullptr, 0);
     Object* bar = MakeRect("TopBar", canvas, {0.5f, 1}, {0, -32}, {820, 64});
     AddPanel(bar);
@@ -55,29 +58,32 @@ Button* SettingsButton(Object* canvas, Settings* settings) {
 }
 
 void BuildGarage(Scene& scene) {
-    Screen s = Frame(scene, "车库", Color(0.13f, 0.14f, 0.17f, 1));
+    // The car of the current garage place, on a lit floor, loaded as the real garage will.
+    MakeCarStage(scene, "Cubemaps/garage", Color(0.22f, 0.23f, 0.25f, 1));
+    scene.CreateObject("CarLoader")->AddComponent<LoadCar>()->loadSelectedCarOnCreate = true;
+    Screen s = Frame(scene, "车库", Color(0.13f, 0.14f, 0.17f, 1), false);
     std::string car = "（空）";
     if (PlayerData::data) {
         const PlayerData& p = *PlayerData::data;
         const std::string& id = p.garagePlace[size_t(std::clamp(p.curPlace, 0, 9))];
         if (!id.empty()) car = id;
     }
-    Object* info = MakeRect("CarName", s.canvas, {0.5f, 0.5f}, {0, 40}, {500, 60});
-    MakeLabel("Text", info, "当前车辆：" + car, 28);
+    Object* info = MakeRect("CarName", s.canvas, {0, 1}, {160, -100}, {300, 40});
+    MakeLabel("Text", info, car, 24, TextAnchor::MiddleLeft);
     NavButton(s.canvas, -100, "城市", "city");
     NavButton(s.canvas, 100, "经销商", "autoshow");
     SettingsButton(s.canvas, MakeSettingsPanel(s.canvas));
 }
 
 void BuildDealer(Scene& scene) {
-    Screen s = Frame(scene, "汽车经销商", Color(0.16f, 0.15f, 0.14f, 1));
-    const auto& first = CarParams::Cars()[0];
-    std::string id(first.id);
-    Object* info = MakeRect("CarName", s.canvas, {0.5f, 0.5f}, {0, 40}, {500, 60});
-    MakeLabel("Text", info, id, 30);
+    // The models one after another on a turntable; the buy button takes the one shown.
+    content::ModelViewer* viewer = BuildModelViewer(scene);
+    Screen s = Frame(scene, "汽车经销商", Color(0.16f, 0.15f, 0.14f, 1), false);
     Dialogs* dialogs = s.dialogs;
     Button* buy = MakeButton("Buy", s.canvas, {0.5f, 0}, {-100, 50}, {170, 56}, "购买");
-    buy->onClick.AddListener([dialogs, id] {
+    buy->onClick.AddListener([dialogs, viewer] {
+        if (dialogs->showing || viewer->models.empty()) return;
+        std::string id = viewer->models[size_t(viewer->Index())];
         PlayerData& p = *PlayerData::data;
         auto empty = std::find(p.garagePlace.begin(), p.garagePlace.end(), std::string());
         if (empty == p.garagePlace.end()) {

@@ -22,13 +22,14 @@ constexpr const char* kPackNames[kVinylPacks] = {
 
 const char* VinylPackName(int pack) { return pack >= 0 && pack < kVinylPacks ? kPackNames[pack] : ""; }
 
-Image MakeVinylImage(int n, int size) {
+Image MakeVinylImage(int n, int size, bool blockCulling) {
     if (n < 1 || n > kVinylCount) return {};
     int pack = VinylPackOf(n), i = (n - 1) % kVinylsPerPack;
     uint64_t seed = SplitMix64(kVinylSeedBase ^ uint64_t(n));
     Pcg32 rng(seed);
     VinylCell cell{i / 10, i % 10, seed, &rng};
     Canvas canvas(size);
+    canvas.SetBlockCulling(blockCulling);
     kPackDraw[pack](canvas, cell);
     return canvas.ToImage();
 }

@@ -27,7 +27,9 @@ constexpr int VinylPackOf(int n) { return (n - 1) / kVinylsPerPack; }
 const char* VinylPackName(int pack);
 
 // Picture n drawn at `size` pixels (256 for the game, 64 for pack grids). Empty for n outside 1..600.
-Image MakeVinylImage(int n, int size = kVinylSize);
+// `blockCulling` false evaluates every pixel of every shape: slow, the reference the fast
+// path must reproduce byte for byte.
+Image MakeVinylImage(int n, int size = kVinylSize, bool blockCulling = true);
 std::shared_ptr<engine::Texture> MakeVinylTexture(int n);
 // Uniform transparent white, kDecalBaseSize square: the atlas starts from it.
 std::shared_ptr<engine::Texture> MakeDecalBaseTexture();

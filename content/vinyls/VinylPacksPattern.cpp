@@ -1,7 +1,9 @@
 // Stars, geometric, waves, halftone and camouflage.
 #include "content/vinyls/VinylPacks.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace content {
 namespace {
@@ -222,13 +224,21 @@ void DrawCamouflage(Canvas& c, const VinylCell& v) {
     }
     case 1: { // digital: noise read on a coarse grid
         float cell = 0.03f + 0.004f * float(v.col);
-        for (int layer = 0; layer < 2; ++layer)
-            c.DrawField([=](V2 p) {
+        // The noise is read once per cell, not once per sample.
+        int cells = int(std::ceil(1.f / cell)) + 2;
+        std::vector<float> grid(size_t(cells * cells));
+        for (int layer = 0; layer < 2; ++layer) {
+            for (int iy = 0; iy < cells; ++iy)
+                for (int ix = 0; ix < cells; ++ix)
+                    grid[size_t(iy * cells + ix)] = Fbm(V2(float(ix), float(iy)) * cell * 4.f, seed + uint64_t(layer) * 13, 3);
+            c.DrawField([&, layer](V2 p) {
                 if (patch(p) > 0) return 0.f;
-                V2 q = glm::floor(p / cell) * cell;
-                float n = Fbm(q * 4.f, seed + uint64_t(layer) * 13, 3);
+                V2 q = glm::floor(p / cell);
+                int ix = std::clamp(int(q.x), 0, cells - 1), iy = std::clamp(int(q.y), 0, cells - 1);
+                float n = grid[size_t(iy * cells + ix)];
                 return n > (layer == 0 ? 0.5f : 0.58f) ? 1.f : 0.f;
             }, P::Grey(layer == 0 ? 1.f : 0.6f), Box2{}, 2);
+        }
         break;
     }
     case 2: { // tiger: warped tapering stripes

@@ -38,6 +38,7 @@ bool Files::Exists(const std::string& path) {
 }
 
 std::optional<Bytes> Files::ReadAll(const std::string& path) {
+    if (!Exists(path)) return std::nullopt; // a folder or nothing: not a file to read
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -21,6 +21,9 @@ struct Axle {
     float fastBumpFactor = 0.3f;        // share of the rate above the knee speed
     float fastReboundFactor = 0.3f;
     float antiRollBarRate = 10000;      // N/m of compression difference
+    // At rest the spring sits at most this share into its travel: a stiff short spring on a
+    // heavy car gets the preload it needs to stay clear of the bump stop (the last 10 %).
+    float rideHeightShare = 0.5f;
     float brakeFrictionTorque = 1500;   // N*m per wheel at full brake
     float handbrakeFrictionTorque = 0;  // N*m per wheel at full handbrake
     float maxSteeringAngle = 0;         // degrees
@@ -29,7 +32,9 @@ struct Axle {
     float tyrePressure = 200;           // kPa
     float optimalTyrePressure = 200;
 
-    // How far a wheel of this axle sinks under `wheelLoad` newtons at rest (m).
+    // Spring preload (N) that holds a wheel carrying `wheelLoad` newtons at its ride height.
+    float Preload(float wheelLoad) const;
+    // How far a wheel of this axle sinks under `wheelLoad` newtons at rest (m), preload included.
     float StaticSag(float wheelLoad) const;
 };
 

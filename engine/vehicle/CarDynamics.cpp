@@ -49,7 +49,8 @@ CarDynamics::~CarDynamics() {
 
 CarDynamics::CarDynamics(const CarDynamics& o)
     : Component(o), controller(o.controller), automaticSkidMarks(o.automaticSkidMarks), surfaceTable(o.surfaceTable),
-      centerOfMass(o.centerOfMass), dragArea(o.dragArea), airDensity(o.airDensity), substeps(o.substeps),
+      centerOfMass(o.centerOfMass), dragArea(o.dragArea), airDensity(o.airDensity), downforceFront(o.downforceFront),
+      downforceRear(o.downforceRear), substeps(o.substeps),
       solverPasses(o.solverPasses), kerbRays(o.kerbRays) {}
 
 void CarDynamics::RemapReferences(const CloneMap& map) { map.Remap(centerOfMass); }
@@ -103,7 +104,7 @@ void CarDynamics::StopCar() {
         d->gearbox.shifting = false;
         d->gearbox.targetGear = d->gearbox.gear;
         d->clutch.locked = false;
-        d->tcsFactor = 1;
+        d->ResetTraction();
     }
     flipTimer_ = 0;
     speed = driftAngle = 0;
@@ -236,6 +237,14 @@ void CarDynamics::PreStep(float h) {
 
     const size_t n = wheels_.size();
     float loads[8] = {};
+    // each axle's share of the weight at rest, from where the centre of mass sits between them
+    float frontShare = 0.5f;
+    if (axles_->frontAxle.leftWheel && axles_->rearAxle.leftWheel) {
+        float zf = axles_->frontAxle.leftWheel->work.hardPointLocal.z;
+        float zr = axles_->rearAxle.leftWheel->work.hardPointLocal.z;
+        if (std::fabs(zf - zr) > 0.1f) frontShare = Clamp((body_->CenterOfMass().z - zr) / (zf - zr), 0.1f, 0.9f);
+    }
+    float weight = f.mass * f.gravity.length();
     // all suspension forces from the same body velocities, so no wheel goes first
     for (size_t i = 0; i < n && i < 8; ++i) {
         Wheel* w = wheels_[i];
@@ -247,7 +256,10 @@ void CarDynamics::PreStep(float h) {
         btVector3 nrm = ToBt(k.normal);
         btVector3 gv = k.groundBody ? ToBt(k.groundBody->GetPointVelocity(k.point)) : btVector3(0, 0, 0);
         float vc = -(b->getVelocityInLocalPoint(ToBt(k.point) - f.com) - gv).dot(nrm);
-        float fk = a.suspensionRate * x + 10 * a.suspensionRate * std::max(0.f, x - 0.9f * s);
+        // the preload comes in over the first millimetres of contact, so touching down is soft
+        float share = &a == &axles_->frontAxle ? frontShare : &a == &axles_->rearAxle ? 1 - frontShare : 0.5f;
+        float preload = std::min(a.Preload(0.5f * weight * share), 20 * a.suspensionRate * x);
+        float fk = a.suspensionRate * x + preload + 10 * a.suspensionRate * std::max(0.f, x - 0.9f * s);
         bool bump = vc > 0;
         float c = bump ? a.bumpRate : a.reboundRate;
         float fast = bump ? a.fastBumpFactor : a.fastReboundFactor;
@@ -368,7 +380,17 @@ void CarDynamics::PreStep(float h) {
     bool tcsOn = false;
     if (dt) {
         // gear choice first: automatic shifting, direction changes, or the driver's gear
-        float wheelRpm = std::fabs(dt->ratio * dt->differentialSpeed) / Engine::kRpmToRad;
+        // the revs the road speed gives, through the driven wheels' radius
+        float driveRadius = 0;
+        int drivenCount = 0;
+        for (size_t i = 0; i < n; ++i) {
+            bool front = i < 2;
+            bool driven = dt->driveType == DriveType::AllWheelDrive ||
+                          (front == (dt->driveType == DriveType::FrontWheelDrive));
+            if (driven) driveRadius += wheels_[i]->radius, ++drivenCount;
+        }
+        driveRadius = drivenCount ? driveRadius / float(drivenCount) : 0.31f;
+        float roadRpm = std::fabs(dt->ratio * vf / std::max(0.05f, driveRadius)) / Engine::kRpmToRad;
         float physT = controller_ ? controller_->throttleInput : input_.throttle;
         float physB = controller_ ? controller_->brakeInput : input_.brake;
         if (dt->automatic) {
@@ -381,7 +403,7 @@ void CarDynamics::PreStep(float h) {
                     dt->Shift(rev);
                     reverseHold_ = 0;
                 } else if (!dt->gearbox.shifting) {
-                    int to = Gearbox::AutomaticChoice(gear, dt->gearRatios, wheelRpm, dt->rpm, input_.throttle,
+                    int to = Gearbox::AutomaticChoice(gear, dt->gearRatios, roadRpm, dt->rpm, input_.throttle,
                                                       dt->shiftUpRPM, dt->shiftDownRPM);
                     if (to >= 0) dt->Shift(to);
                 }
@@ -408,6 +430,7 @@ void CarDynamics::PreStep(float h) {
         req.espThrottle = espThrottle;
         req.lockOverride = drift ? 0.6f : -1.f;
         req.startEngine = input_.startEngine;
+        req.carMass = f.mass;
         tcsOn = dt->Run(h, req, wheels_.data(), int(n), substeps);
     } else {
         Drivetrain::Request req;
@@ -430,6 +453,17 @@ void CarDynamics::PreStep(float h) {
     btVector3 vel = b->getLinearVelocity();
     float sp = vel.length();
     if (sp > 0.01f) b->applyCentralImpulse(-vel * (0.5f * airDensity * dragArea * sp * h));
+    // downforce at the middle of each axle
+    float along = vel.dot(f.fwd);
+    float q = 0.5f * airDensity * along * along * h;
+    for (const Axle* a : {&axles_->frontAxle, &axles_->rearAxle}) {
+        float cl = a == &axles_->frontAxle ? downforceFront : downforceRear;
+        Wheel* l = a->leftWheel.Get();
+        Wheel* r = a->rightWheel.Get();
+        if (cl <= 0 || !l || !r) continue;
+        Vec3 mid = 0.5f * (l->work.hardPointLocal + r->work.hardPointLocal) - body_->CenterOfMass();
+        b->applyImpulse(-f.up * (q * cl), ToBt(f.rot * mid));
+    }
 }
 
 bool CarDynamics::steerAssistance(const Axle&) const { return controller_ && controller_->steerAssistance; }

@@ -39,6 +39,10 @@ public:
     Ref<Object> centerOfMass;       // the "COG" object; none = the body's own setting
     float dragArea = 0.66f;         // drag coefficient times frontal area, m^2
     float airDensity = 1.225f;
+    // Downforce at each axle: lift coefficient times area (m^2); grows with the square of the
+    // speed. More at the rear keeps a powerful car straight when the drive force uses up much
+    // of the rear tyres' grip.
+    float downforceFront = 0, downforceRear = 0;
     int substeps = 8;               // drivetrain substeps per physics step
     int solverPasses = 4;
     bool kerbRays = false;          // three rays per wheel (front, centre, rear of the patch)

@@ -82,6 +82,26 @@ float Drivetrain::RevLimitedSpeed(float r) const {
     return top > 0 ? maxRPM * Engine::kRpmToRad * r / top : 0;
 }
 
+float Drivetrain::TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* wheels,
+                                 const int* driven, int nd, bool withEngine) const {
+    if (!req.tcs || G == 0 || nd == 0 || req.carMass <= 0) return -1.f;
+    // The engine torque the driven tyres can put down at their peak, with what it takes to
+    // spin the wheels and the engine up at the rate the car then accelerates.
+    float peak = 0, radius = 0, inertia = 0;
+    for (int k = 0; k < nd; ++k) {
+        const Wheel* w = wheels[driven[k]];
+        if (w->onGround) peak += w->work.muX * w->load;
+        radius += w->radius;
+        inertia += w->inertia;
+    }
+    radius /= float(nd);
+    if (peak <= 0) return -1.f; // airborne: nothing to measure against
+    float g = std::fabs(G);
+    float spun = inertia + (withEngine ? std::max(0.01f, es.inertia) * g * g : 0.f);
+    float spinUp = spun * (peak / req.carMass) / (radius * radius);
+    return (peak + spinUp) * radius / g * tcsTrim_;
+}
+
 bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int count, int substeps) {
     EngineSettings es = Settings();
     const std::vector<float>& gr = gearRatios;
@@ -113,18 +133,33 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
     if (req.startEngine) StartEngine();
     if (engine.starting && engine.omega >= es.minOmega) engine.starting = false;
     engineStarting = engine.starting;
-    float driver = std::clamp(req.throttle, 0.f, 1.f) * req.espThrottle * tcsFactor;
-    if (gearbox.ThrottleCut(shiftTime)) driver = 0;
-    if (!engine.running) driver = 0;
+    float pedalThrottle = std::clamp(req.throttle, 0.f, 1.f) * req.espThrottle;
+    if (gearbox.ThrottleCut(shiftTime)) pedalThrottle = 0;
+    if (!engine.running) pedalThrottle = 0;
     nitroActive = req.nitro && nitroPower > 0 && nitroDuration > 0 && maxNitroDuration > 0;
     if (nitroActive) {
-        driver = 1;
+        pedalThrottle = 1;
         nitroDuration = std::max(0.f, nitroDuration - h);
     } else if (maxNitroDuration > 0) {
         nitroDuration = std::min(maxNitroDuration, nitroDuration + nitroRefillRate * h);
     }
-    engine.UpdateTurbo(es, driver, h);
+    engine.UpdateTurbo(es, pedalThrottle, h);
     turboLevel = engine.turbo;
+
+    // Traction control: a locked clutch gets the throttle the tyres can take; a slipping one
+    // (launch, end of a shift) passes no more torque than that while the engine holds its revs.
+    float tcsTorque = TractionTorque(req, es, G, wheels, driven, nd, true);
+    // a slipping clutch spins up the wheels alone
+    float tcsClutch = TractionTorque(req, es, G, wheels, driven, nd, false);
+    float fullTorque = Engine::FullTorque(es.powerWatts + es.turboWatts * engine.turbo, engine.omega, es.maxOmega);
+    if (nitroActive && es.nitroWatts > 0) fullTorque += es.nitroWatts / std::max(engine.omega, es.minOmega);
+    float tcsTarget = tcsTorque > 0 && fullTorque > 0 ? std::clamp(tcsTorque / fullTorque, 0.1f, 1.f) : 1.f;
+    if (tcsTorque < 0 && req.tcs) tcsTarget = tcsFactor; // airborne: keep what the road allowed
+    tcsFactor += (tcsTarget - tcsFactor) * std::min(1.f, h / 0.03f); // eases so the pedal never snaps
+    if (!req.tcs) tcsFactor = 1;
+    const float driverLocked = pedalThrottle * tcsFactor;
+    const float driver = pedalThrottle;
+    bool clutchCapped = false;
 
     float shiftClutch = gearbox.ShiftClutch(shiftTime);
     float pedal = 1 - std::clamp(req.clutch, 0.f, 1.f);
@@ -160,7 +195,18 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
     };
 
     for (int s = 0; s < n; ++s) {
-        theta = std::max(driver, engine.IdleThrottle(es));
+        bool slipping = !(clutch.locked && G != 0 && cap > 0);
+        float d = slipping ? driver : driverLocked;
+        // launch control: with the clutch slipping the throttle holds the launch revs
+        if (slipping && G != 0 && !gearbox.shifting && d > 0.05f && engine.omega > launch)
+            d *= std::clamp(1 - (engine.omega - launch) / (0.05f * launch), 0.f, 1.f);
+        // the clutch open mid-shift: the engine's revs fall to the next gear's
+        if (gearbox.shifting && cap <= 0 && nd > 0) {
+            float next = gr[size_t(std::clamp(gearbox.targetGear, 0, GearCount() - 1))] * finalDriveRatio;
+            float match = std::max(es.minOmega, std::fabs(next * inputSpeed()));
+            if (next != 0) engine.omega += (match - engine.omega) * std::min(1.f, dt / 0.06f);
+        }
+        theta = std::max(d, engine.IdleThrottle(es));
         theta = engine.ApplyLimiter(es, theta);
         float te = engine.Torque(es, theta, nitroActive);
         inputOmega = inputSpeed();
@@ -185,6 +231,10 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
                 float tc;
                 if (hold && driver < 0.05f && win < es.minOmega * 1.05f) tc = 0; // open: no creep at rest
                 else tc = clutch.SlipTorque(engine.omega, win, te, cap, target, ie, hold);
+                if (tcsClutch > 0 && std::fabs(tc) > tcsClutch) {
+                    tc = std::copysign(tcsClutch, tc);
+                    clutchCapped = true;
+                }
                 float slipBefore = engine.omega - win;
                 float next = engine.omega + dt / ie * (te - tc);
                 engine.omega = next;
@@ -262,21 +312,22 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
         w.fy = w.fySum / float(n);
     }
 
-    // traction control: pull the engine torque back while a driven wheel spins
+    // traction control trims on the slip the substeps ended with
     bool tcsOn = false;
-    float target = 1;
-    if (req.tcs)
+    if (req.tcs && G != 0) {
+        float worst = 0;
         for (int k = 0; k < nd; ++k) {
             Wheel* wh = wheels[driven[k]];
-            float ratioOver = wh->slipRatio / wh->work.kappaPeak;
-            if (wh->onGround && ratioOver > 1.2f) {
-                target = std::min(target, std::max(0.1f, 1 - (ratioOver - 1.2f)));
-                tcsOn = true;
-            }
+            if (wh->onGround) worst = std::max(worst, std::fabs(wh->slipRatio) / wh->work.kappaPeak);
         }
-    tcsFactor += (target - tcsFactor) * std::min(1.f, h / 0.05f);
-    if (!req.tcs) tcsFactor = 1;
-
+        // integral trim towards just past the peak; quick to cut, slower to give back
+        float err = 1.05f - worst;
+        float rate = err < 0 ? 6.f : 1.5f;
+        tcsTrim_ = std::clamp(tcsTrim_ + rate * err * h, 0.5f, 1.3f);
+        tcsOn = (tcsFactor < 0.98f || clutchCapped) && req.throttle > 0.05f;
+    } else {
+        tcsTrim_ = 1;
+    }
     throttle = theta;
     differentialSpeed = inputOmega;
     clutch.position = clutch.locked ? 1.f : (capFull > 0 ? std::min(1.f, std::fabs(clutchTorque) / capFull) : 0.f);

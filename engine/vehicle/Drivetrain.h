@@ -97,16 +97,23 @@ public:
         float espThrottle = 1;       // ESP halves the throttle
         float lockOverride = -1;     // drift mode's differential lock, -1 = none
         bool startEngine = false;
+        float carMass = 0;           // kg, for traction control's spin-up share
     };
     // Runs the substeps over the wheels (front axle first, left before right); fills each
     // wheel's averaged forces and flags. Returns whether TCS acted.
     bool Run(float h, const Request& req, Wheel* const* wheels, int count, int substeps);
-    float tcsFactor = 1;
+    float tcsFactor = 1;    // throttle share traction control allows
+    void ResetTraction() { tcsFactor = 1, tcsTrim_ = 1; }
     bool lastAbs = false;   // ABS acted in the last step
     CarTelemetry Telemetry() const;
 
 private:
     EngineSettings Settings() const;
+    // Engine torque the driven tyres can take at their peak, with the engine's inertia spun up
+    // along or not (a slipping clutch); -1 when traction control is off.
+    float TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* wheels, const int* driven,
+                         int nd, bool withEngine) const;
+    float tcsTrim_ = 1;
     void BeginShift(int to);
     float absTimer_ = 0;
 };

@@ -39,7 +39,10 @@ float Engine::IdleThrottle(const EngineSettings& s) const {
 }
 
 void Engine::UpdateTurbo(const EngineSettings& s, float throttle, float h) {
-    float target = s.turboWatts > 0 ? throttle * SmoothStep(0.35f * s.maxOmega, 0.6f * s.maxOmega, omega) : 0.f;
+    // boost builds between 35 % and 60 % of the rev range
+    float lo = 0.35f * s.maxOmega, hi = 0.6f * s.maxOmega;
+    float spool = SmoothStep(0.f, 1.f, (omega - lo) / (hi - lo));
+    float target = s.turboWatts > 0 ? Clamp01(throttle) * spool : 0.f;
     float t = target > turbo ? 0.8f : 0.3f;
     turbo += (target - turbo) * std::min(1.f, h / t);
 }

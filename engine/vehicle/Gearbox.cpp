@@ -47,14 +47,18 @@ float Gearbox::ShiftClutch(float shiftTime) const {
     return std::clamp((shiftTimer - half) / half, 0.f, 1.f);
 }
 
-int Gearbox::AutomaticChoice(int gear, const std::vector<float>& r, float wheelRpm, float engineRpm, float throttle,
+int Gearbox::AutomaticChoice(int gear, const std::vector<float>& r, float roadRpm, float engineRpm, float throttle,
                              float up, float down) {
     int first = FirstForward(r);
     int top = int(r.size()) - 1;
     if (gear < first) return -1; // reverse and neutral are the driver's
-    if (gear < top && engineRpm > up && wheelRpm > up * 0.95f && throttle > 0.1f) return gear + 1;
-    if (gear > first && wheelRpm < down) {
-        float after = wheelRpm * r[size_t(gear - 1)] / r[size_t(gear)];
+    // Up on the revs the road speed gives: a spinning wheel revs the engine, not the car, and
+    // shifting on it lands the car in a gear it cannot pull. A little slip is normal at full
+    // throttle, so the engine's own revs count once the road is close behind.
+    bool revsUp = roadRpm > up || (engineRpm > up && roadRpm > 0.85f * up);
+    if (gear < top && revsUp && throttle > 0.1f) return gear + 1;
+    if (gear > first && roadRpm < down) {
+        float after = roadRpm * r[size_t(gear - 1)] / r[size_t(gear)];
         if (after < 0.9f * up) return gear - 1;
     }
     return -1;

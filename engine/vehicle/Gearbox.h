@@ -27,8 +27,9 @@ public:
     float ShiftClutch(float shiftTime) const;
     bool ThrottleCut(float shiftTime) const { return shifting && shiftTimer < 0.5f * shiftTime; }
 
-    // Automatic decision from the speed the wheels give the engine; -1 = keep the gear.
-    static int AutomaticChoice(int gear, const std::vector<float>& ratios, float wheelRpm, float engineRpm,
+    // Automatic decision from the engine revs the road speed gives in this gear (not the
+    // driven wheels' spin) and the engine's own revs; -1 = keep the gear.
+    static int AutomaticChoice(int gear, const std::vector<float>& ratios, float roadRpm, float engineRpm,
                                float throttle, float shiftUpRPM, float shiftDownRPM);
 };
 

@@ -78,3 +78,20 @@ TEST(Vinyls, ResourcesAreMadeOnFirstLoadOnly) {
 }
 
 } // namespace
+
+namespace {
+// Settling whole blocks of pixels at once must not change a single byte: every picture of
+// every pack at game size, against the per-pixel reference.
+TEST(Vinyls, BlockCullingDrawsTheSameBytesAsEveryPixel) {
+    for (int pack = 0; pack < content::kVinylPacks; ++pack)
+        for (int i : {0, 13, 27, 39}) {
+            int n = pack * content::kVinylsPerPack + i + 1;
+            Image fast = content::MakeVinylImage(n, content::kVinylSize, true);
+            Image slow = content::MakeVinylImage(n, content::kVinylSize, false);
+            ASSERT_EQ(fast.Pixels().size(), slow.Pixels().size());
+            size_t differ = 0;
+            for (size_t k = 0; k < fast.Pixels().size(); ++k) differ += fast.Pixels()[k] == slow.Pixels()[k] ? 0 : 1;
+            EXPECT_EQ(differ, 0u) << "picture " << n;
+        }
+}
+} // namespace

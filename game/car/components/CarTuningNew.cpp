@@ -272,7 +272,7 @@ void CarTuningNew::ActivateDefaultWheels(bool activate) {
 
 void CarTuningNew::SetWheels(int to) {
     // A wheel model the game does not have shows the stock wheels.
-    if (to != 0 && !Resources::Load<ObjectTemplate>("Wheels/wheel" + std::to_string(to))) to = 0;
+    if (!HasWheelModel(to)) to = 0;
     DestroyWheels();
     ActivateDefaultWheels(to == 0);
     if (wheelsSide != WheelsSide::Rear) wheelsFront = to;
@@ -381,3 +381,52 @@ void CarTuningNew::SetWheelsWidth(int sF, int sR) {
     }
     SetWheelsSetup(wheelsTrackWidthFront, wheelsTrackWidthRear, wheelsCamberFront, wheelsCamberRear);
 }
+
+CarTuningSettings CarTuningNew::Settings() const {
+    CarTuningSettings s;
+    s.frontBumper = frontBumper;
+    s.rearBumper = rearBumper;
+    s.skirt = skirt;
+    s.hood = hood;
+    s.wing = wing;
+    s.exhaustTip = exhaustTip;
+    s.exhaustTipSize = exhaustTipSize;
+    s.clearance = clearance;
+    s.clearanceAngle = clearanceAngle;
+    s.wheelsTrackWidthFront = wheelsTrackWidthFront;
+    s.wheelsTrackWidthRear = wheelsTrackWidthRear;
+    s.wheelsCamberFront = wheelsCamberFront;
+    s.wheelsCamberRear = wheelsCamberRear;
+    s.brakesAngleFront = brakesAngleFront;
+    s.brakesAngleRear = brakesAngleRear;
+    s.wheelsFront = wheelsFront;
+    s.wheelsRear = wheelsRear;
+    s.inchesFront = inchesFront;
+    s.inchesRear = inchesRear;
+    s.inchesMin = inchesMin;
+    s.inchesMax = inchesMax;
+    s.wheelsWidthFrontSetting = wheelsWidthFrontSetting;
+    s.wheelsWidthRearSetting = wheelsWidthRearSetting;
+    return s;
+}
+
+void CarTuningNew::ShowCage(bool show) { Show(cagerace, show); }
+
+int CarTuningNew::VariantCount(BodyKit kind) const {
+    switch (kind) {
+    case BodyKit::FrontBumper: return int(frontBumpers.size());
+    case BodyKit::RearBumper: return int(rearBumpers.size());
+    case BodyKit::Skirt: return int(skirts.size());
+    case BodyKit::Hood: return int(hoods.size());
+    case BodyKit::Wing: return int(wings.size());
+    }
+    return 0;
+}
+
+bool CarTuningNew::HasWheelModel(std::int32_t w) const {
+    return w == 0 || Resources::Load<ObjectTemplate>("Wheels/wheel" + std::to_string(w)) != nullptr;
+}
+
+Object* CarTuningNew::NewWheel(int i) const { return i >= 0 && i < 4 ? newWheels[size_t(i)].Get() : nullptr; }
+Object* CarTuningNew::NewRim(int i) const { return i >= 0 && i < 4 ? newRims[size_t(i)].Get() : nullptr; }
+Object* CarTuningNew::Brake(int i) const { return i >= 0 && i < 4 ? brakes[size_t(i)].Get() : nullptr; }

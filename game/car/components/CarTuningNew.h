@@ -6,6 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
+#include "game/car/components/CarTuningParts.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -17,11 +19,11 @@ class Shader;
 class Car;
 class WheelScale;
 
-class CarTuningNew : public engine::Component {
+class CarTuningNew : public engine::Component, public CarTuningParts {
 public:
     enum class Part { FrontBumper = 0, RearBumper = 1, Hood = 2, Skirt = 3, Wing = 4, ExhaustTip = 5, Clearance = 6,
                       WheelsSetup = 7, BrakesAngle = 8 };
-    enum class WheelsSide { All = 0, Rear = 1, Front = 2 };
+    using WheelsSide = CarTuningWheelsSide;
     using ObjectRef = engine::Ref<engine::Object>;
 
     Car* car = nullptr;
@@ -62,25 +64,40 @@ public:
     // step does once per model).
     void CollectParts(engine::Object& carRoot);
 
-    void Init();
-    void SetFrontBumper(int to);
-    void SetRearBumper(int to);
-    void SetSkirt(int to);
-    void SetHood(int to);
-    void SetWing(int to);
-    void SetExhaustTip(int to);
-    void SetExhaustTipSize(int size);
-    void SetClearance(int clearance, int clearanceAngle);
-    void SetWheelsSetup(int trackFront, int trackRear, int camberFront, int camberRear);
-    void SetBrakesAngle(int front, int rear);
-    void SetWheelsWidth(int front, int rear);
-    void SetWheels(int to);
+    void Init() override;
+    void SetFrontBumper(int to) override;
+    void SetRearBumper(int to) override;
+    void SetSkirt(int to) override;
+    void SetHood(int to) override;
+    void SetWing(int to) override;
+    void SetExhaustTip(int to) override;
+    void SetExhaustTipSize(int size) override;
+    void SetClearance(int clearance, int clearanceAngle) override;
+    void SetWheelsSetup(int trackFront, int trackRear, int camberFront, int camberRear) override;
+    void SetBrakesAngle(int front, int rear) override;
+    void SetWheelsWidth(int front, int rear) override;
+    void SetWheels(int to) override;
     void SetInches(int inches);
     void ActivateDefaultWheels(bool activate);
     void LoadAndSetWheels(int wheelsToLoad);
     void DestroyWheels();
 
     void RemapReferences(const engine::CloneMap& map) override;
+
+    // What the store and the paint read through CarTuningParts.
+    CarTuningSettings Settings() const override;
+    WheelsSide GetWheelsSide() const override { return wheelsSide; }
+    void SetWheelsSide(WheelsSide side) override { wheelsSide = side; }
+    void SetInchesRear(std::int32_t inches) override { inchesRear = inches; }
+    void SetInchesFront(std::int32_t inches) override { inchesFront = inches; }
+    void SetBrakesSizeKoef(float k) override { brakesSizeKoef = k; }
+    void ShowCage(bool show) override;
+    int VariantCount(BodyKit kind) const override;
+    bool HasWheelModel(std::int32_t w) const override;
+    std::shared_ptr<std::vector<engine::Ref<engine::Object>>> FlamePivots() override { return flamePivots; }
+    engine::Object* NewWheel(int i) const override;
+    engine::Object* NewRim(int i) const override;
+    engine::Object* Brake(int i) const override;
 
     // The car id: the car component's name, else the car root's object name.
     std::string CarName() const;

@@ -3,6 +3,7 @@
 #include "app/FrameReadout.h"
 #include "app/Options.h"
 #include "content/Content.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -32,6 +33,8 @@ std::string FirstScene(const app::Options& o) {
     return "boot";
 }
 
+int RunGame(Window& window, app::FrameReadout& readout, const app::Options& opt);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +58,17 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::FrameReadout readout(window->Handle(), window->GLContext());
+    int code = RunGame(*window, readout, opt);
+    // Every sound source is gone with the runtime; now the device can close.
+    AudioDevice::Close();
+    Log::CloseFile();
+    return code;
+}
 
+namespace {
+
+int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& opt) {
+    Window* window = &windowRef;
     Runtime runtime;
     content::RegisterAll();
     Game::startScene = opt.scene;
@@ -110,6 +123,7 @@ int main(int argc, char** argv) {
     runtime.NotifyQuit();
     Log::Info("quit after " + std::to_string(frame) + " frames");
     UIRenderer::Shutdown(); // while the GL context still exists
-    Log::CloseFile();
     return 0;
 }
+
+} // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // Paths and loading of the stored-record fixtures written by a real runtime.
 #include "engine/core/Files.h"
+#include "game/records/NrbfReader.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +20,14 @@ inline engine::Bytes Bytes(const std::string& name) {
 inline std::string Expected(const std::string& name) {
     auto t = engine::Files::ReadText(Path(name + ".expected.txt"));
     return t ? *t : std::string{};
+}
+
+// The fixture's stream read as a document; a failed read fails the test that asked.
+inline nrbf::Document Document(const std::string& name) {
+    auto bytes = Bytes(name);
+    auto r = nrbf::ReadStream(bytes);
+    EXPECT_TRUE(r) << r.error;
+    return r ? std::move(*r.document) : nrbf::Document{};
 }
 
 inline const std::vector<std::string>& All() {

@@ -18,12 +18,7 @@ namespace {
 using engine::LogCapture;
 using engine::LogLevel;
 
-nrbf::Document FixtureDoc(const std::string& name) {
-    auto bytes = fixtures::Bytes(name);
-    auto r = nrbf::ReadStream(bytes);
-    EXPECT_TRUE(r) << r.error;
-    return r ? std::move(*r.document) : nrbf::Document{};
-}
+nrbf::Document FixtureDoc(const std::string& name) { return fixtures::Document(name); }
 
 PlayerData Read(const nrbf::Document& doc) {
     auto p = PlayerData::FromDocument(doc);

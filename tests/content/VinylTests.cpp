@@ -36,7 +36,9 @@ TEST(Vinyls, EveryPackHoldsFortyDistinctPicturesWithSoftEdges) {
             for (const auto& p : img.Pixels()) {
                 cover += p.a / 255.0;
                 if (p.a > 0 && p.a < 255) ++partial;
-                if (p.a == 0) EXPECT_EQ(p.r, 255) << "picture " << n << " has a dark fringe colour";
+                if (p.a == 0) {
+                    EXPECT_EQ(p.r, 255) << "picture " << n << " has a dark fringe colour";
+                }
             }
             cover /= double(img.Pixels().size());
             EXPECT_GE(cover, 0.03) << "picture " << n;

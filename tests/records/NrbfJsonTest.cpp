@@ -33,7 +33,9 @@ TEST_P(JsonRoundTrip, ShowThenWriteJsonReproducesTheStreams) {
         dump += nrbf::DumpStream(*r.document);
     }
     EXPECT_EQ(dump, fixtures::Expected(GetParam()));
-    if (GetParam().rfind("car", 0) == 0) EXPECT_EQ(rewritten, original);  // byte for byte
+    if (GetParam().rfind("car", 0) == 0) {
+        EXPECT_EQ(rewritten, original);  // byte for byte
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, JsonRoundTrip, ::testing::ValuesIn(fixtures::All()));

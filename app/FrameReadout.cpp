@@ -1,5 +1,7 @@
 #include "app/FrameReadout.h"
 
+#include "engine/render/Renderer.h"
+
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -33,7 +35,9 @@ void FrameReadout::Draw(float frameSeconds) {
     ImGui::Begin("fps", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-    ImGui::Text("%.0f FPS  %.1f ms", smoothed_ > 0 ? 1.f / smoothed_ : 0.f, smoothed_ * 1000.f);
+    const auto& stats = engine::Renderer::LastFrameStats();
+    ImGui::Text("%.0f FPS  %.1f ms  %d draws", smoothed_ > 0 ? 1.f / smoothed_ : 0.f, smoothed_ * 1000.f,
+                stats.drawCalls);
     ImGui::End();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

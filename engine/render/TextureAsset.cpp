@@ -3,6 +3,7 @@
 #include "engine/render/GLContext.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 
@@ -33,10 +34,24 @@ void TextureAsset::ApplySampler(unsigned target, bool hasMips) {
     // Anisotropic filtering is an extension on GL 3.3 and GLES 3.0: use it where present.
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(float(aniso_), 1.f, MaxAnisotropy()));
+    }
+}
+
+float TextureAsset::MaxAnisotropy() {
+    // A software rasteriser filters anisotropically one sample at a time: a car wearing a
+    // 16x atlas drops from 60 to 9 frames a second there. Textures keep the level they ask
+    // for; only the sampler is capped.
+    static const float cap = [] {
         GLfloat maxAniso = 1.f;
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso);
-        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, std::clamp(float(aniso_), 1.f, maxAniso));
-    }
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string r = renderer ? renderer : "";
+        bool software = r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+                        r.find("Software") != std::string::npos;
+        return software ? 1.f : std::max(1.f, float(maxAniso));
+    }();
+    return cap;
 }
 
 } // namespace engine

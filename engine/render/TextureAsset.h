@@ -36,6 +36,9 @@ public:
     // 0 without a context.
     virtual unsigned GLId() = 0;
 
+    // The most anisotropy the samplers use on this device (1 on a software rasteriser).
+    static float MaxAnisotropy();
+
 protected:
     // Applies filter/wrap/anisotropy to the bound texture when they changed.
     void ApplySampler(unsigned target, bool hasMips);

@@ -651,7 +651,10 @@ void CarDynamics::UpdateVisuals(float h) {
         Wheel::Work& k = w->work;
         if (!k.basesTaken) {
             k.basesTaken = true;
-            if (Object* m = w->model.Get()) k.modelBase = m->LocalPosition();
+            if (Object* m = w->model.Get()) {
+                k.modelBase = m->LocalPosition();
+                k.modelBaseRotation = m->LocalRotation();
+            }
             if (Object* c = w->caliper.Get()) k.caliperBase = c->LocalPosition();
         }
         float drop = travel - std::min(w->onGround ? w->compression : 0.f, travel);
@@ -660,7 +663,8 @@ void CarDynamics::UpdateVisuals(float h) {
         k.spin = std::fmod(k.spin + w->angularVelocity * h * kRad2Deg, 360.f);
         if (Object* m = w->model.Get()) {
             m->SetLocalPosition(k.modelBase - Vec3(0, drop, 0));
-            m->SetLocalEulerAngles(Vec3(k.spin, 0, 0));
+            // Spin about the axle, keeping how the model was turned (right wheels face outwards).
+            m->SetLocalRotation(AngleAxis(k.spin, {1, 0, 0}) * k.modelBaseRotation);
         }
         if (Object* c = w->caliper.Get()) c->SetLocalPosition(k.caliperBase - Vec3(0, drop, 0));
     }

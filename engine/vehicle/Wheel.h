@@ -63,6 +63,7 @@ public:
         float staticFriction = 1;
         float spin = 0;       // visual spin angle, degrees
         Vec3 modelBase{0.f}, caliperBase{0.f};
+        Quat modelBaseRotation{1, 0, 0, 0}; // a right wheel's model is turned to face outwards
         bool basesTaken = false;
         float absFactor = 1;
         float espTorque = 0;

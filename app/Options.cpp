@@ -19,7 +19,6 @@ const char* UsageText() {
            "  --screenshot FILE   save the last frame as FILE (.jpg or .png)\n"
            "  --data DIR          keep saved files in DIR\n"
            "  --proving-ground    drive the test car on the proving ground\n"
-           "  --autoplay          play a scripted session and print its results\n"
            "  --size WxH          window size (default 1280x720)\n";
 }
 
@@ -65,8 +64,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--proving-ground") {
             o.provingGround = true;
-        } else if (a == "--autoplay") {
-            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -11,7 +11,6 @@ struct Options {
     std::string screenshot;     // --screenshot FILE: save the last frame (.jpg or .png)
     std::string dataDir;        // --data DIR: persistent data folder
     bool provingGround = false; // --proving-ground
-    bool autoplay = false;      // --autoplay
     int width = 1280, height = 720;
     bool help = false;
 };

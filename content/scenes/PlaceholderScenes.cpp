@@ -7,7 +7,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/car/CustomizableControls.h"
 #include "game/garage/LoadCar.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
@@ -15,6 +18,7 @@
 #include "game/shell/Dialogs.h"
 #include "game/shell/Game.h"
 #include "game/shell/Settings.h"
+#include "game/shell/TakeScreenshot.h"
 #include "game/shell/Translate.h"
 
 #include <algorithm>
@@ -43,6 +47,11 @@ Screen Frame(Scene& scene, const std::string& title, Color background, bool came
     return {canvas, MakeDialogs(scene)};
 }
 
+// The developer's 4K shot on F12, keypad 1-4 for slow motion.
+void AddScreenshotTool(Scene& scene) {
+    scene.CreateObject("TakeScreenshot")->AddComponent<TakeScreenshot>()->saveKey = Key::F12;
+}
+
 Button* NavButton(Object* canvas, float x, const std::string& label, const std::string& scene) {
     Button* b = MakeButton(label, canvas, {0.5f, 0}, {x, 50}, {170, 56}, label);
     b->onClick.AddListener([scene] {
@@ -51,10 +60,13 @@ Button* NavButton(Object* canvas, float x, const std::string& label, const std::
     return b;
 }
 
-Button* SettingsButton(Object* canvas, Settings* settings) {
-    Button* b = MakeButton("SettingsButton", canvas, {1, 0}, {-90, 50}, {140, 56}, "设置", false);
+// Bottom right by default; the city keeps that corner for the throttle.
+Settings* SettingsWithButton(Object* canvas, CustomizableControls* controls, Vec2 anchor = {1, 0},
+                             Vec2 pos = {-90, 50}) {
+    Button* b = MakeButton("SettingsButton", canvas, anchor, pos, {140, 56}, "设置", false);
+    Settings* settings = MakeSettingsPanel(controls);
     b->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
-    return b;
+    return settings;
 }
 
 void BuildGarage(Scene& scene) {
@@ -72,7 +84,8 @@ void BuildGarage(Scene& scene) {
     MakeLabel("Text", info, car, 24, TextAnchor::MiddleLeft);
     NavButton(s.canvas, -100, "城市", "city");
     NavButton(s.canvas, 100, "经销商", "autoshow");
-    SettingsButton(s.canvas, MakeSettingsPanel(s.canvas));
+    SettingsWithButton(s.canvas, MakeDrivingControls(false));
+    AddScreenshotTool(scene);
 }
 
 void BuildDealer(Scene& scene) {
@@ -80,6 +93,31 @@ void BuildDealer(Scene& scene) {
     content::ModelViewer* viewer = BuildModelViewer(scene);
     Screen s = Frame(scene, "汽车经销商", Color(0.16f, 0.15f, 0.14f, 1), false);
     Dialogs* dialogs = s.dialogs;
+    // The viewer's own controls move off the car: arrows at the sides, the caption on a plate
+    // above the buy row.
+    auto place = [viewer](const char* path, Vec2 anchor, Vec2 pos, Vec2 size, const char* text) {
+        Object* o = viewer->GetObject()->Find(path);
+        if (!o) return (Object*)nullptr;
+        auto* rt = o->GetComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->anchoredPosition = pos;
+        rt->sizeDelta = size;
+        if (text)
+            if (Object* l = o->Find("Text")) {
+                l->GetComponent<Text>()->text = text;
+                l->GetComponent<Text>()->fontSize = 56;
+                // Both arrows alike; the buy button is the one accent here.
+                o->GetComponent<Image>()->color = palette::panel;
+            }
+        return o;
+    };
+    place("ViewerCanvas/Previous", {0, 0.5f}, {55, -10}, {70, 90}, "◀");
+    place("ViewerCanvas/Next", {1, 0.5f}, {-55, -10}, {70, 90}, "▶");
+    if (Object* caption = place("ViewerCanvas/Caption", {0.5f, 0}, {0, 112}, {420, 40}, nullptr)) {
+        Image* plate = AddPanel(caption, palette::panel);
+        plate->raycastTarget = false;
+        caption->GetComponentInChildren<Text>()->fontSize = 20;
+    }
     Button* buy = MakeButton("Buy", s.canvas, {0.5f, 0}, {-100, 50}, {170, 56}, "购买");
     buy->onClick.AddListener([dialogs, viewer] {
         if (dialogs->showing || viewer->models.empty()) return;
@@ -114,8 +152,10 @@ void BuildDealer(Scene& scene) {
 
 void BuildCity(Scene& scene) {
     Screen s = Frame(scene, "城市", Color(0.35f, 0.5f, 0.7f, 1));
+    CustomizableControls* controls = MakeDrivingControls(true);
     NavButton(s.canvas, 0, "车库", "garage");
-    SettingsButton(s.canvas, MakeSettingsPanel(s.canvas));
+    SettingsWithButton(s.canvas, controls, {1, 1}, {-90, -100});
+    AddScreenshotTool(scene);
 }
 
 } // namespace

@@ -34,6 +34,8 @@ void BuildLoadingBackground(Game* game, Object* root) {
     stripe->AddComponent<Image>()->color = Color(palette::accent.r, palette::accent.g, palette::accent.b, 0.35f);
     Object* title = MakeRect("Title", canvas, {0.5f, 0.5f}, {0, 120}, {600, 60});
     MakeLabel("Text", title, "ROADMERE", 40, TextAnchor::MiddleCenter, palette::text);
+    Object* tagline = MakeRect("Tagline", canvas, {0.5f, 0.5f}, {0, 75}, {600, 30});
+    MakeLabel("Text", tagline, "改装 · 城市 · 竞速", 18, TextAnchor::MiddleCenter, palette::textDim);
     Object* ring = MakeRect("Spinner", canvas, {1, 0}, {-70, 70}, {80, 80});
     auto* ringImage = ring->AddComponent<Image>();
     ringImage->sprite = RingSprite();
@@ -55,7 +57,9 @@ void BuildConsentScreen(Game* game, Object* root) {
     Object* bg = MakeStretched("Background", canvas);
     bg->AddComponent<Image>()->color = Color(0.06f, 0.08f, 0.12f, 1);
     Object* panel = MakeRect("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {520, 300});
-    AddPanel(panel);
+    AddPanel(panel, palette::panelSolid);
+    Object* strip = MakeRect("Accent", panel, {0.5f, 1}, {0, -9}, {440, 3});
+    strip->AddComponent<Image>()->color = palette::accent;
     Object* title = MakeRect("Title", panel, {0.5f, 1}, {0, -40}, {480, 40});
     MakeLabel("Text", title, "欢迎来到 ROADMERE", 26);
     Object* body = MakeRect("Body", panel, {0.5f, 1}, {0, -105}, {460, 70});

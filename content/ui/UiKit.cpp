@@ -76,13 +76,14 @@ Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor, Vec2 po
 
 Toggle* MakeToggle(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, const std::string& label, bool on) {
     Object* o = MakeRect(name, parent, anchor, pos, {300, 40});
-    Object* box = MakeRect("Background", o, {0, 0.5f}, {20, 0}, {36, 36});
+    Object* box = MakeRect("Background", o, {0, 0.5f}, {20, 0}, {34, 34});
     Image* bg = AddPanel(box, palette::panelLight);
+    bg->pixelsPerUnitMultiplier = 2.5f; // a rounded square, not a disc
     Object* check = MakeRect("Checkmark", box, {0.5f, 0.5f}, {0, 0}, {22, 22});
     auto* mark = check->AddComponent<Image>();
     mark->sprite = RoundedSprite();
     mark->type = Image::Type::Sliced;
-    mark->pixelsPerUnitMultiplier = 2.f;
+    mark->pixelsPerUnitMultiplier = 3.f;
     mark->color = palette::accent;
     Object* text = MakeRect("Label", o, {0, 0.5f}, {170, 0}, {250, 40});
     auto* t = text->AddComponent<Text>();
@@ -96,6 +97,27 @@ Toggle* MakeToggle(const std::string& name, Object* parent, Vec2 anchor, Vec2 po
     tg->graphic = mark;
     tg->SetIsOnWithoutNotify(on);
     return tg;
+}
+
+Button* MakeChip(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, Vec2 size, const std::string& label) {
+    Object* o = MakeRect(name, parent, anchor, pos, size);
+    Image* bg = AddPanel(o, Color::White());
+    auto* b = o->AddComponent<Button>();
+    b->targetGraphic = bg;
+    MakeLabel("Text", o, label, int(std::min(size.y * 0.45f, 20.f)), TextAnchor::MiddleCenter, palette::panelSolid);
+    return b;
+}
+
+Object* MakeModalPanel(const std::string& name, Object* parent, Vec2 size) {
+    Object* shade = MakeStretched(name, parent);
+    shade->AddComponent<Image>()->color = palette::backdrop; // also takes the touches
+    Object* panel = MakeRect("Panel", shade, {0.5f, 0.5f}, {0, 0}, size);
+    AddPanel(panel, palette::panelSolid);
+    Object* strip = MakeRect("Accent", panel, {0.5f, 1}, {0, -9}, {size.x - 80, 3});
+    auto* line = strip->AddComponent<Image>();
+    line->color = palette::accent;
+    line->raycastTarget = false;
+    return panel;
 }
 
 Slider* MakeSlider(const std::string& name, Object* parent, Vec2 anchor, Vec2 pos, float width, const std::string& label,

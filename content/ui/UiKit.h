@@ -24,6 +24,7 @@ namespace content::ui {
 
 namespace palette {
 constexpr engine::Color panel{0.08f, 0.10f, 0.14f, 0.92f};
+constexpr engine::Color panelSolid{0.09f, 0.11f, 0.15f, 1.f}; // modal boxes: nothing shows through
 constexpr engine::Color panelLight{0.16f, 0.19f, 0.25f, 1.f};
 constexpr engine::Color accent{0.98f, 0.55f, 0.12f, 1.f};
 constexpr engine::Color accentDark{0.75f, 0.36f, 0.05f, 1.f};
@@ -53,6 +54,12 @@ engine::Button* MakeButton(const std::string& name, engine::Object* parent, engi
                            engine::Vec2 size, const std::string& label, bool accent = true);
 engine::Toggle* MakeToggle(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
                            const std::string& label, bool on);
+// A light chip with dark text, for choices whose chosen one is marked by tinting its image.
+engine::Button* MakeChip(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                         engine::Vec2 size, const std::string& label);
+// A full-screen shade that dims and blocks what lies below, holding an opaque panel of `size`
+// in the middle with an accent strip along its top. Returns the panel; the shade is its parent.
+engine::Object* MakeModalPanel(const std::string& name, engine::Object* parent, engine::Vec2 size);
 engine::Slider* MakeSlider(const std::string& name, engine::Object* parent, engine::Vec2 anchor, engine::Vec2 pos,
                            float width, const std::string& label, float min, float max, bool wholeNumbers);
 

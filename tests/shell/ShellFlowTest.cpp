@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Random.h"
@@ -142,11 +143,54 @@ TEST_F(Shell, PauseAndResumeCountOnlyFocusedTime) {
     double at = Time::UnscaledNow();
     rt->NotifyPause(true);
     float afterPause = PlayerData::data->totalSecondsInGame;
-    EXPECT_NEAR(afterPause - before, at - game->focusedTime + (game->focusedTime - game->focusedTime), 1e-3);
+    EXPECT_NEAR(afterPause - before, at - game->focusedTime, 1e-3);
     rt->StepFrames(600); // ten seconds in the background
     rt->NotifyPause(false);
     rt->StepFrames(60);
     rt->NotifyPause(true);
     EXPECT_NEAR(PlayerData::data->totalSecondsInGame - afterPause, 1.0, 0.05) << "the paused time is not counted";
     EXPECT_TRUE(std::filesystem::exists(dir + "/player")) << "pausing writes the profile";
+}
+
+TEST_F(Shell, TheMusicSwitchNeverMutesTheCity) {
+    Publisher::SetRemoteSwitch("400", {"0"});
+    Boot();
+    ASSERT_TRUE(RunUntilScene("autoshow"));
+    Game* game = Game::Find();
+    game->ToggleMusic(false);
+    EXPECT_TRUE(game->music->mute);
+    PlayerData::data->musicEnabled = false; // applied again when the city has loaded
+    game->LoadLevel("city");
+    ASSERT_TRUE(RunUntilScene("city"));
+    EXPECT_FALSE(game->music->mute);
+    game->ToggleMusic(false);
+    EXPECT_FALSE(game->music->mute) << "in the city only cityVolume sets the loudness";
+}
+
+TEST_F(Shell, SilentMusicEndsTheFadeAtOnce) {
+    Publisher::SetRemoteSwitch("400", {"0"});
+    Boot();
+    ASSERT_TRUE(RunUntilScene("autoshow"));
+    Game* game = Game::Find();
+    auto loadingMusic = [&] {
+        for (auto& c : game->loadingAudioClips)
+            if (game->music->clip == c) return game->music->IsPlaying();
+        return false;
+    };
+    // Frames from the "loading" scene's arrival until its music plays.
+    auto framesToLoadingMusic = [&](float startVolume) {
+        game->music->volume = startVolume;
+        game->LoadLevel(SceneManager::ActiveSceneName() == "city" ? "garage" : "city");
+        EXPECT_TRUE(rt->StepUntil([] { return SceneManager::ActiveSceneName() == "loading"; }, 600));
+        int frames = 0;
+        while (!loadingMusic() && frames < 600) {
+            rt->Step(1 / 60.f);
+            ++frames;
+        }
+        return frames;
+    };
+    EXPECT_LE(framesToLoadingMusic(0.f), 1);
+    ASSERT_TRUE(RunUntilScene("city"));
+    PlayerData::data->garagePlace[0] = "celica";
+    EXPECT_GE(framesToLoadingMusic(0.5f), 55) << "a playing track takes a second to fade at 0.5 a second";
 }

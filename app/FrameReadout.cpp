@@ -29,8 +29,8 @@ void FrameReadout::Draw(float frameSeconds) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    // Bottom-left, out of the way of the title bars.
-    ImGui::SetNextWindowPos(ImVec2(8, ImGui::GetIO().DisplaySize.y - 8), 0, ImVec2(0, 1));
+    // Top centre: the title sits left, the money right, the driving controls below.
+    ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x * 0.5f, 6), 0, ImVec2(0.5f, 0));
     ImGui::SetNextWindowBgAlpha(0.35f);
     ImGui::Begin("fps", nullptr,
                  ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |

@@ -1,5 +1,7 @@
 #include "content/ui/UiKit.h"
 
+#include "content/sounds/Sounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BuiltinSprites.h"
@@ -71,6 +73,12 @@ Button* MakeButton(const std::string& name, Object* parent, Vec2 anchor, Vec2 po
     auto* b = o->AddComponent<Button>();
     b->targetGraphic = bg;
     MakeLabel("Text", o, label, int(std::min(size.y * 0.45f, 24.f)));
+    // Every press clicks; the sound switch mutes it with the rest of the scene's sources.
+    auto* click = o->AddComponent<AudioSource>();
+    click->clip = sounds::Click();
+    b->onClick.AddListener([source = Ref<AudioSource>(click)] {
+        if (source) source->PlayOneShot(source->clip, 0.6f);
+    });
     return b;
 }
 

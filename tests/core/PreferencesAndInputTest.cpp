@@ -4,6 +4,8 @@
 #include "engine/core/Preferences.h"
 #include "engine/input/Input.h"
 
+#include "tests/support/TempDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,19 +14,9 @@
 using namespace engine;
 
 namespace {
+// The tests below only need a data folder of their own.
 struct TempData {
-    std::string dir;
-    TempData() {
-        dir = std::filesystem::temp_directory_path() / ("roadmere-test-" + std::to_string(::getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        setenv("ROADMERE_DATA", dir.c_str(), 1);
-        Preferences::Reload();
-    }
-    ~TempData() {
-        std::filesystem::remove_all(dir);
-        Preferences::Reload();
-    }
+    TempDataFolder folder{"roadmere-core"};
 };
 } // namespace
 

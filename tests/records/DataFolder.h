@@ -3,6 +3,7 @@
 // current profile, so file tests never touch a real installation or each other.
 #include "game/records/PlayerData.h"
 #include "game/shell/GameServices.h"
+#include "tests/support/TempDataFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,22 +14,18 @@
 class DataFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        dir_ = (std::filesystem::temp_directory_path() /
-                ("roadmere-data-" + std::to_string(getpid()) + "-" + std::to_string(counter++))).string();
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        setenv("ROADMERE_DATA", dir_.c_str(), 1);
+        folder_ = std::make_unique<TempDataFolder>("roadmere-data");
+        dir_ = folder_->Path();
         PlayerData::data.reset();
     }
     void TearDown() override {
         PlayerData::data.reset();
         GameServices::Instance().SetAuthenticatedQuery(nullptr);
         GameServices::Instance().SetSaveGameHandler(nullptr);
-        unsetenv("ROADMERE_DATA");
-        std::filesystem::remove_all(dir_);
+        folder_.reset();
     }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
+    std::string File(const std::string& name) const { return folder_->File(name); }
 
+    std::unique_ptr<TempDataFolder> folder_;
     std::string dir_;
 };

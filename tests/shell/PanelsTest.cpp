@@ -21,6 +21,8 @@
 #include "game/shell/Dialogs.h"
 #include "game/shell/Settings.h"
 
+#include "tests/support/TempDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,18 +34,14 @@ namespace {
 
 class Panels : public ::testing::Test {
 protected:
+    std::unique_ptr<TempDataFolder> data;
     std::string dir;
     std::unique_ptr<Runtime> rt;
     LogCapture log;
 
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("roadmere-panels-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        setenv("ROADMERE_DATA", dir.c_str(), 1);
-        Preferences::Reload();
+        data = std::make_unique<TempDataFolder>("roadmere-panels");
+        dir = data->Path();
         Input::Reset();
         Screen::SetSizeForTests(800, 450);
         PlayerData::data = std::make_unique<PlayerData>();
@@ -56,7 +54,7 @@ protected:
         PlayerData::data.reset();
         Screen::SetSizeForTests(0, 0);
         Input::Reset();
-        std::filesystem::remove_all(dir);
+        data.reset();
     }
 
     // The placeholder city, started (settings loaded from the profile).

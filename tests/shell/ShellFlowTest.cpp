@@ -13,6 +13,8 @@
 #include "game/records/PlayerData.h"
 #include "game/shell/Game.h"
 
+#include "tests/support/TempDataFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,18 +27,14 @@ namespace {
 // A fresh data folder and runtime per test; the publisher answers at once.
 class Shell : public ::testing::Test {
 protected:
+    std::unique_ptr<TempDataFolder> data;
     std::string dir;
     std::unique_ptr<Runtime> rt;
     LogCapture log;
 
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("roadmere-shell-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        setenv("ROADMERE_DATA", dir.c_str(), 1);
-        Preferences::Reload();
+        data = std::make_unique<TempDataFolder>("roadmere-shell");
+        dir = data->Path();
         Publisher::ResetForTests();
         Publisher::SetImmediate(true);
         SignIn::ResetForTests();
@@ -49,7 +47,7 @@ protected:
     void TearDown() override {
         rt.reset();
         PlayerData::data.reset();
-        std::filesystem::remove_all(dir);
+        data.reset();
     }
     void Boot() { SceneManager::LoadScene("boot"); }
     bool RunUntilScene(const std::string& name, int frames = 1200) {

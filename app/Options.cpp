@@ -18,7 +18,7 @@ const char* UsageText() {
            "  --frames N          quit after N frames\n"
            "  --screenshot FILE   save the last frame as FILE (.jpg or .png)\n"
            "  --data DIR          keep saved files in DIR\n"
-           "  --proving-ground    drive the test car on the proving ground\n"
+           "  --proving-ground    drive your current car (or a test car) on the proving ground\n"
            "  --size WxH          window size (default 1280x720)\n";
 }
 

@@ -11,6 +11,7 @@
 #include "engine/vehicle/Drivetrain.h"
 #include "engine/vehicle/Wheel.h"
 #include "game/car/Car.h"
+#include "game/car/Flares.h"
 #include "game/car/SetCar.h"
 #include "game/car/components/CarDecals.h"
 #include "game/car/components/CarPaint.h"
@@ -154,6 +155,17 @@ void AttachCarComponents(Object& root, const CarModelData& m) {
     auto* car = body->AddComponent<Car>();
     car->price = m.price;
     SetCar::Assemble(root);
+
+    // Head-lights shine forward and brake lights back: their glows fade with distance and go
+    // out when seen from behind the lamp.
+    for (LensFlare* f : root.GetComponentsInChildren<LensFlare>(true)) {
+        const std::string& name = f->GetObject()->Name();
+        if (name != "light" && name != "stop") continue;
+        auto* fade = f->GetObject()->AddComponent<Flares>();
+        fade->flare = f;
+        fade->size = 3.f; // full glow at 3 m
+        fade->direction = name == "light" ? Vec3(0, 0, 1) : Vec3(0, 0, -1);
+    }
 }
 
 } // namespace content

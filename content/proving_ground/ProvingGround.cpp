@@ -14,6 +14,9 @@
 #include "engine/vehicle/CarDynamics.h"
 #include "engine/vehicle/KeyboardCarInput.h"
 #include "engine/vehicle/ReferenceCar.h"
+#include "game/garage/LoadCar.h"
+#include "game/records/CarParams.h"
+#include "game/records/PlayerData.h"
 
 #include <memory>
 
@@ -78,6 +81,65 @@ MeshCollider* Flat(Object* o, float x0, float x1, float z0, float z1) {
     return m;
 }
 
+// The stand-in car when the profile has none: a box body on the reference chassis.
+Object* BoxCar() {
+    ReferenceCarOptions opt;
+    opt.name = "car";
+    opt.position = {0, 0.05f, 0};
+    Object* car = ReferenceCar::Create(opt);
+    Object* shell = Object::Create("body", car);
+    shell->SetLocalPosition({0, 0.75f, -0.13f});
+    Show(shell, Mesh::CreateBox({1.7f, 0.8f, 4.2f}), Paint("car", {0.1f, 0.3f, 0.8f}));
+    Object* cabin = Object::Create("cabin", car);
+    cabin->SetLocalPosition({0, 1.4f, -0.4f});
+    Show(cabin, Mesh::CreateBox({1.5f, 0.5f, 2.0f}), Paint("cabin", {0.15f, 0.15f, 0.2f}));
+    auto tyre = Paint("tyre", {0.05f, 0.05f, 0.05f});
+    for (const char* w : {"wfl", "wfr", "wrl", "wrr"}) {
+        Object* model = car->Find(std::string(w) + "/wheel");
+        Object* tire = Object::Create("tyre", model);
+        tire->SetLocalEulerAngles({0, 0, 90});
+        Show(tire, Mesh::CreateCylinder(0.31f, 0.22f, 20), tyre);
+    }
+    return car;
+}
+
+// The car of the profile's current garage place, loaded as the garage loads it (with its
+// stored upgrades, body kit, wheels, paint and vinyls); nullptr when the place is empty or
+// the load fails.
+Object* PlayersCar(LoadCar& loader) {
+    if (!PlayerData::data) PlayerData::Load();
+    const PlayerData& p = *PlayerData::data;
+    if (p.curPlace < 0 || size_t(p.curPlace) >= p.garagePlace.size()) return nullptr;
+    const std::string& id = p.garagePlace[size_t(p.curPlace)];
+    if (id.empty() || !CarParams::Contains(id)) return nullptr;
+    loader.Load(id, false);
+    Object* car = loader.loadedCarObject.Get();
+    return car && car->GetComponent<CarController>() ? car : nullptr;
+}
+
+// Puts the car on the ground once the scene is live (the loader runs only then): the
+// player's own car when the profile has one, else the box car; keyboard and gamepad drive
+// it and the camera follows it.
+class ProvingGroundCar : public Component {
+public:
+    std::shared_ptr<PhysicMaterial> asphalt, grass;
+    Ref<FollowCamera> camera;
+
+    void Start() override {
+        Object* car = PlayersCar(*GetObject()->AddComponent<LoadCar>());
+        if (!car) car = BoxCar();
+        auto* controller = car->GetComponent<CarController>();
+        // Outside the city the game only shows a car; here it is driven.
+        controller->onlyView = false;
+        controller->SetInputSource(std::make_unique<KeyboardCarInput>());
+        auto* dyn = car->GetComponent<CarDynamics>();
+        if (dyn->surfaceTable.physicMaterials.empty()) dyn->surfaceTable.physicMaterials.emplace_back();
+        dyn->surfaceTable.physicMaterials.front().physicMaterial = asphalt;
+        dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, grass));
+        if (camera) camera->target = car;
+    }
+};
+
 void Build(Scene&) {
     const int road = 13, defaultLayer = 0;
     auto asphalt = PhysicMaterial::Make("asphalt");
@@ -110,35 +172,15 @@ void Build(Scene&) {
     Block("wallE", {60, 1, 45}, {1, 2, 210}, {}, wallPaint, defaultLayer);
     Block("wallW", {-60, 1, 45}, {1, 2, 210}, {}, wallPaint, defaultLayer);
 
-    // the car
-    ReferenceCarOptions opt;
-    opt.name = "car";
-    opt.position = {0, 0.05f, 0};
-    Object* car = ReferenceCar::Create(opt);
-    auto* controller = car->GetComponent<CarController>();
-    controller->SetInputSource(std::make_unique<KeyboardCarInput>());
-    auto* dyn = car->GetComponent<CarDynamics>();
-    dyn->surfaceTable.physicMaterials.front().physicMaterial = asphalt;
-    dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, grass));
-    Object* shell = Object::Create("body", car);
-    shell->SetLocalPosition({0, 0.75f, -0.13f});
-    Show(shell, Mesh::CreateBox({1.7f, 0.8f, 4.2f}), Paint("car", {0.1f, 0.3f, 0.8f}));
-    Object* cabin = Object::Create("cabin", car);
-    cabin->SetLocalPosition({0, 1.4f, -0.4f});
-    Show(cabin, Mesh::CreateBox({1.5f, 0.5f, 2.0f}), Paint("cabin", {0.15f, 0.15f, 0.2f}));
-    auto tyre = Paint("tyre", {0.05f, 0.05f, 0.05f});
-    for (const char* w : {"wfl", "wfr", "wrl", "wrr"}) {
-        Object* model = car->Find(std::string(w) + "/wheel");
-        Object* tire = Object::Create("tyre", model);
-        tire->SetLocalEulerAngles({0, 0, 90});
-        Show(tire, Mesh::CreateCylinder(0.31f, 0.22f, 20), tyre);
-    }
-
     // camera and sun
     Object* cam = Object::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>()->farClipPlane = 1000;
-    cam->AddComponent<FollowCamera>()->target = car;
+    auto* follow = cam->AddComponent<FollowCamera>();
+    auto* driver = Object::Create("CarLoader")->AddComponent<ProvingGroundCar>();
+    driver->asphalt = asphalt;
+    driver->grass = grass;
+    driver->camera = follow;
     Object* sun = Object::Create("sun");
     sun->SetEulerAngles({50, 30, 0});
     sun->AddComponent<Light>();

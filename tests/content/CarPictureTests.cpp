@@ -66,8 +66,9 @@ TEST_F(PictureTest, CarImagesAreFramedTransparentAndKept) {
                 float dot = (paint.r - pm) * (p.r - qm) + (paint.g - pm) * (p.g - qm) + (paint.b - pm) * (p.b - qm);
                 if (dot > 0.004f) ++painted;
             }
-        if (std::max({paint.r, paint.g, paint.b}) - std::min({paint.r, paint.g, paint.b}) > 0.3f)
+        if (std::max({paint.r, paint.g, paint.b}) - std::min({paint.r, paint.g, paint.b}) > 0.3f) {
             EXPECT_GT(painted, c.opaque / 6) << id << ": the paint colour hardly shows";
+        }
     }
     // Made once and kept, even past "unload unused".
     auto first = engine::Resources::Load<engine::Texture>("CarsImages/mx_5");

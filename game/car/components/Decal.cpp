@@ -1,10 +1,50 @@
 #include "game/car/components/Decal.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using engine::Color;
+using engine::Color32;
+using engine::Texture;
 using engine::Vec2;
+
+namespace {
+// Bytes as floats from a table: the differences of small whole numbers are exact, so the
+// sample below is the texture's integer arithmetic to the last bit.
+const std::array<float, 256> kByte = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[size_t(i)] = float(i);
+    return t;
+}();
+
+// floor without the library call the plain x86-64 target makes of it (exact for the
+// texel coordinates here).
+inline float Floor(float v) {
+    int i = int(v);
+    if (float(i) > v) --i;
+    return float(i);
+}
+
+// The texture's own bilinear sample, read straight from its pixels where all four texels lie
+// inside (no wrap to work out); the edges go through the texture. Same arithmetic, same result.
+inline Color Bilinear(const Texture& t, std::span<const Color32> px, float u, float v) {
+    const int w = t.Width(), h = t.Height();
+    float fx = u * float(w) - 0.5f, fy = v * float(h) - 0.5f;
+    if (!(fx > -1.f && fy > -1.f && fx < float(w) && fy < float(h))) return t.GetPixelBilinear(u, v);
+    float x0f = Floor(fx), y0f = Floor(fy);
+    int x0 = int(x0f), y0 = int(y0f);
+    if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) return t.GetPixelBilinear(u, v);
+    float tx = fx - x0f, ty = fy - y0f;
+    const Color32* row = px.data() + size_t(y0) * size_t(w) + size_t(x0);
+    Color32 a = row[0], b = row[1], c = row[w], d = row[w + 1];
+    auto mix = [&](std::uint8_t pa, std::uint8_t pb, std::uint8_t pc, std::uint8_t pd) {
+        float bottom = kByte[pa] + (kByte[pb] - kByte[pa]) * tx, top = kByte[pc] + (kByte[pd] - kByte[pc]) * tx;
+        return (bottom + (top - bottom) * ty) / 255.f;
+    };
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+}
+} // namespace
 
 const char* Decal::SideName(Side s) {
     switch (s) {
@@ -38,12 +78,14 @@ void Decal::SetSize(float sw, float sh) {
         decal = engine::Texture::Create(width, height);
         decal->SetWrap(engine::WrapMode::Clamp); // no bleeding of one edge into the other
     }
-    scratch_.resize(size_t(width) * size_t(height));
+    const Texture& src = *decalImage;
+    std::span<const Color32> in = src.Pixels32();
+    std::span<Color32> out = decal->Pixels32();
     for (int row = 0; row < height; ++row)
         for (int col = 0; col < width; ++col)
-            scratch_[size_t(row) * size_t(width) + size_t(col)] =
-                decalImage->GetPixelBilinear(float(col) / float(width), float(row) / float(height));
-    decal->SetPixels(0, 0, width, height, scratch_);
+            out[size_t(row) * size_t(width) + size_t(col)] =
+                Color32::From(Bilinear(src, in, float(col) / float(width), float(row) / float(height)));
+    decal->MarkChanged();
     offsetX = width / 2;
     offsetY = height / 2;
 }
@@ -61,21 +103,28 @@ void Decal::SetRotation() {
     }
     int W = std::max(1, int(hi.x - lo.x));
     int H = std::max(1, int(hi.y - lo.y));
-    std::vector<Color> out(size_t(W) * size_t(H));
+    auto turned = engine::Texture::Create(W, H);
+    turned->SetWrap(engine::WrapMode::Clamp);
+    const Texture& src = *decal;
+    std::span<const Color32> in = src.Pixels32();
+    std::span<Color32> out = turned->Pixels32();
+    // RotatePoint by -rotation, its sine and cosine taken once
+    const float a = -rotation * 0.017453292f, ca = std::cos(a), sa = std::sin(a);
+    const Color32 clear = Color32::From(Color::Clear());
     for (int row = 0; row < H; ++row) {
         for (int col = 0; col < W; ++col) {
-            Vec2 q = RotatePoint(Vec2(float(col - W / 2), float(row - H / 2)), -rotation);
+            Vec2 p(float(col - W / 2), float(row - H / 2));
+            Vec2 q(p.x * ca + p.y * sa, p.y * ca - p.x * sa);
             q += Vec2(float(offsetX), float(offsetY));
             q.x = q.x - perspective * hx * (q.y - hy) / hy;
-            Color c = Color::Clear();
+            Color32 c = clear;
             if (q.x >= 0 && q.x < float(width) && q.y >= 0 && q.y < float(height))
-                c = decal->GetPixelBilinear(q.x / float(width), q.y / float(height));
+                c = Color32::From(Bilinear(src, in, q.x / float(width), q.y / float(height)));
             out[size_t(row) * size_t(W) + size_t(col)] = c;
         }
     }
-    decal = engine::Texture::Create(W, H);
-    decal->SetWrap(engine::WrapMode::Clamp);
-    decal->SetPixels(0, 0, W, H, out);
+    turned->MarkChanged();
+    decal = std::move(turned);
     offsetX = W / 2;
     offsetY = H / 2;
     width = W;
@@ -84,9 +133,9 @@ void Decal::SetRotation() {
 
 void Decal::Flip() {
     if (!decal) return;
-    std::vector<Color> px = decal->GetPixels();
-    std::vector<Color> out(px.size());
-    for (int r = 0; r < height; ++r)
-        std::copy_n(px.begin() + long(height - 1 - r) * width, width, out.begin() + long(r) * width);
-    decal->SetPixels(out);
+    std::span<Color32> px = decal->Pixels32();
+    for (int r = 0; r < height / 2; ++r)
+        std::swap_ranges(px.begin() + long(r) * width, px.begin() + long(r + 1) * width,
+                         px.begin() + long(height - 1 - r) * width);
+    decal->MarkChanged();
 }

@@ -35,7 +35,4 @@ public:
     void SetRotation();
     void Flip();
     static engine::Vec2 RotatePoint(engine::Vec2 p, float angle);
-
-private:
-    std::vector<engine::Color> scratch_; // reused between Init calls
 };

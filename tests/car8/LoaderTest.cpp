@@ -1,0 +1,87 @@
+// The loader's failures end the load instead of hanging, and a background load keeps the old
+// car in the scene until the next one is there.
+#include "StoredCarScene.h"
+
+#include "engine/core/Log.h"
+#include "game/car/Car.h"
+#include "game/car/components/CarPaint.h"
+
+using namespace engine;
+
+namespace {
+
+class Loader : public StoredCarScene {};
+
+// The car content without any car models: every catalogue id names a model that does not exist.
+class LoaderWithoutModels : public StoredCarScene {
+    void RegisterContent() override {
+        content::RegisterCarContent();
+        Resources::Register("Cars/", [](const std::string&) -> std::shared_ptr<Resource> { return nullptr; });
+    }
+};
+
+} // namespace
+
+TEST_F(Loader, AnIdOutsideTheCatalogueLogsAnErrorAndEndsTheLoad) {
+    for (bool async : {false, true}) {
+        LogCapture log;
+        bool called = false;
+        loader->Load("../profile", async, [&] { called = true; });
+        EXPECT_TRUE(WaitForLoad(5)) << (async ? "async" : "sync");
+        bool error = false;
+        for (auto& l : log.Lines()) error |= l.level == LogLevel::Error && l.text.find("../profile") != std::string::npos;
+        EXPECT_TRUE(error);
+        EXPECT_FALSE(loader->loadedCarObject);
+        // the loader takes the next request
+        loader->Load("civic", false);
+        EXPECT_TRUE(loader->loadedCarObject);
+        Object::DestroyImmediate(loader->loadedCarObject.Get());
+    }
+}
+
+TEST_F(LoaderWithoutModels, AMissingModelLogsAnErrorAndEndsTheLoad) {
+    for (bool async : {false, true}) {
+        LogCapture log;
+        loader->Load("civic", async);
+        EXPECT_TRUE(WaitForLoad(30)) << (async ? "async" : "sync") << ": the load never ended";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "LoadCar: no model \"Cars/civic\""));
+        EXPECT_FALSE(loader->loadedCarObject);
+        EXPECT_EQ(loader->car, nullptr);
+    }
+}
+
+TEST_F(Loader, ABackgroundLoadKeepsTheOldCarUntilTheNextIsThere) {
+    CarData red;
+    red.paintLoaded = true;
+    for (auto* e : red.PaintEntries()) e->color = {Color(0.9f, 0.1f, 0.1f, 1.f), Color::Black()};
+    Store("civic", red);
+    loader->Load("civic", false);
+    ASSERT_TRUE(loader->loadedCarObject);
+    Ref<Object> old = loader->loadedCarObject;
+    Car* oldCar = loader->car;
+
+    PlayerData::data->garagePlace[1] = "supra";
+    PlayerData::data->curPlace = 1;
+    bool called = false;
+    loader->Load("supra", true, [&] { called = true; });
+    loader->Load("celica", false); // refused while a load runs
+    int framesWithOld = 0;
+    while (loader->IsCarLoading && framesWithOld < 600) {
+        ASSERT_TRUE(old) << "the old car went before the new one was there";
+        EXPECT_TRUE(old->ActiveInHierarchy());
+        EXPECT_EQ(loader->car, oldCar);
+        rt.Step(1.f / 60.f);
+        ++framesWithOld;
+    }
+    ASSERT_FALSE(loader->IsCarLoading);
+    EXPECT_GE(framesWithOld, 1) << "a background load finished within the call";
+    EXPECT_TRUE(called);
+    rt.Step(1.f / 60.f);
+    EXPECT_FALSE(old) << "the old car is gone once the new one is in";
+    ASSERT_TRUE(loader->loadedCarObject && loader->car);
+    EXPECT_EQ(loader->loadedCarObject->Name(), "supra");
+    EXPECT_EQ(loader->car->carName, "supra");
+    EXPECT_EQ(SceneManager::FindObjectsOfType<Car>().size(), 1u);
+    // the second place has no file: the supra shows its model's default paint, not the civic's
+    EXPECT_FALSE(loader->car->paint->GetPartColor(CarPaint::Part::Body) == Color(0.9f, 0.1f, 0.1f, 1.f));
+}

@@ -9,6 +9,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/vehicle/CarController.h"
 #include "game/car/components/CarPaint.h"
 #include "game/world/MeshCombineRuntime.h"
 
@@ -29,9 +30,7 @@ Window* TestWindow() {
 }
 } // namespace
 
-// Disabled: after merging, about 2.7k of the car's pixels around the wheel arches come out lighter
-// than before (see the two pictures it writes); the cause is not found yet.
-TEST(PaintedCarRender, DISABLED_MergingTheBodyKeepsThePicture) {
+TEST(PaintedCarRender, MergingTheBodyKeepsThePicture) {
     if (!TestWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
     Runtime rt;
     RenderSettings::Reset();
@@ -64,7 +63,14 @@ TEST(PaintedCarRender, DISABLED_MergingTheBodyKeepsThePicture) {
     cam->fieldOfView = 50;
     cam->targetTexture = RenderTexture::Create(256, 256, 24);
 
-    rt.Step(1.f / 60.f);
+    // Shown only, as in the garage: a driven car with no ground under it falls and drops its
+    // wheels between the two pictures, which is not the merge's doing.
+    auto* controller = root->GetComponent<CarController>();
+    ASSERT_TRUE(controller);
+    controller->onlyView = true;
+    // A view-only car still lets its wheels hang at full travel on the first step; settle first.
+    for (int i = 0; i < 3; ++i) rt.Step(1.f / 60.f);
+    const Vec3 wheelBefore = root->Find("wfl/wheel/wheel")->Position();
     cam->Render();
     auto before = cam->targetTexture->ToTexture();
     ASSERT_TRUE(before);
@@ -77,6 +83,7 @@ TEST(PaintedCarRender, DISABLED_MergingTheBodyKeepsThePicture) {
     for (auto* r : body->GetComponentsInChildren<MeshRenderer>(false)) renderersAfter += r->Enabled() ? 1 : 0;
     EXPECT_EQ(renderersAfter, 1);
     EXPECT_GT(renderersBefore, 1);
+    EXPECT_LT(glm::distance(root->Find("wfl/wheel/wheel")->Position(), wheelBefore), 1e-4f) << "the car moved";
 
     cam->Render();
     auto after = cam->targetTexture->ToTexture();

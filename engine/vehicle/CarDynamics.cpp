@@ -164,7 +164,10 @@ void CarDynamics::PreStep(float h) {
     bool onlyView = controller_ && controller_->onlyView;
     body_->isKinematic = onlyView;
     body_->neverSleep = !onlyView;
-    if (onlyView) return;
+    if (onlyView) {
+        UpdateVisuals(0.f); // wheels back where the model stands them
+        return;
+    }
 
     StepFrame f;
     f.b = body_->BulletBody();
@@ -657,7 +660,10 @@ void CarDynamics::UpdateVisuals(float h) {
             }
             if (Object* c = w->caliper.Get()) k.caliperBase = c->LocalPosition();
         }
-        float drop = travel - std::min(w->onGround ? w->compression : 0.f, travel);
+        // A car that is only shown casts no rays: its wheels stay where the model put them
+        // (standing on the floor) instead of hanging at full drop.
+        bool shown = controller_ && controller_->onlyView;
+        float drop = shown ? 0.f : travel - std::min(w->onGround ? w->compression : 0.f, travel);
         Vec3 e = wo->LocalEulerAngles();
         wo->SetLocalEulerAngles(Vec3(0, w->steerAngle, e.z));
         k.spin = std::fmod(k.spin + w->angularVelocity * h * kRad2Deg, 360.f);

@@ -260,6 +260,7 @@ void DrawScene(const Camera& cam, const PassView& v) {
     glDepthFunc(GL_LEQUAL);
     // Clockwise fronts in the left-handed world; the mirrored cube-face view turns them over.
     glFrontFace(v.flipY ? GL_CCW : GL_CW);
+    bool frontFlipped = false; // the winding in force is the mirrored one
     glCullFace(GL_BACK);
 
     // --- collect ---
@@ -335,6 +336,12 @@ void DrawScene(const Camera& cam, const PassView& v) {
         }
         Mat4 model = d.renderer->GetObject()->LocalToWorldMatrix();
         Mat3 normal = glm::transpose(glm::inverse(Mat3(model)));
+        // A mirrored object (negative scale) turns its triangles the other way round.
+        bool mirrored = glm::determinant(Mat3(model)) < 0.f;
+        if (mirrored != frontFlipped) {
+            frontFlipped = mirrored;
+            glFrontFace((v.flipY != mirrored) ? GL_CCW : GL_CW);
+        }
         glUniformMatrix4fv(s->BuiltinLocation(kBuiltinModel), 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(s->BuiltinLocation(kBuiltinNormalMatrix), 1, GL_FALSE, glm::value_ptr(normal));
         std::size_t off;
@@ -345,6 +352,7 @@ void DrawScene(const Camera& cam, const PassView& v) {
             ++st.stats.drawCalls;
         }
     }
+    if (frontFlipped) glFrontFace(v.flipY ? GL_CCW : GL_CW);
     if (!skyDone) DrawSky(v);
     if (v.drawFlares) DrawFlares(cam, v);
     glBindVertexArray(0);

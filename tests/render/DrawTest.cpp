@@ -32,6 +32,27 @@ TEST_F(Draw, ColouredQuadCoversItsPixelsOnly) {
     EXPECT_TRUE(Near(Pixel(*cam, 32, 32), Color(0, 0, 0)));
 }
 
+TEST_F(Draw, MirroredObjectsShowTheSameSideAsTheirOriginal) {
+    // A mirrored copy (negative scale on one axis) still faces the camera: its winding turns
+    // with the mirror, so it is neither culled nor drawn inside-out.
+    Camera* cam = MakeCamera(64);
+    auto green = Material::Create("Unlit", "green");
+    green->SetColor("_Color", Color(0, 1, 0));
+    MeshRenderer* q = MakeQuad(green, Vec3(0), 2.f);
+    for (Vec3 scale : {Vec3(-1, 1, 1), Vec3(1, -1, 1), Vec3(-1, -1, 1)}) {
+        q->GetObject()->SetLocalScale(scale);
+        cam->Render();
+        EXPECT_TRUE(Near(Pixel(*cam, 32, 32), Color(0, 1, 0))) << scale.x << "," << scale.y;
+    }
+    // The winding goes back for the next object: an unmirrored quad behind the camera's back
+    // face is still culled.
+    q->GetObject()->SetLocalScale(Vec3(1));
+    cam->GetObject()->SetPosition(Vec3(0, 0, 2));
+    cam->GetObject()->SetEulerAngles(Vec3(0, 180, 0));
+    cam->Render();
+    EXPECT_TRUE(Near(Pixel(*cam, 32, 32), Color(0, 0, 0)));
+}
+
 TEST_F(Draw, TextureOrientationAndVertexSpaceAgree) {
     // Bottom-left texel red, top-right blue: the image must not come out mirrored.
     Camera* cam = MakeCamera(64);

@@ -88,8 +88,11 @@ TEST(PaintedCarRender, MergingTheBodyKeepsThePicture) {
     cam->Render();
     auto after = cam->targetTexture->ToTexture();
     ASSERT_TRUE(after);
-    before->SavePNG("painted_car_parts.png");
-    after->SavePNG("painted_car_merged.png");
+    // Both pictures, for a look, when ROADMERE_CAR_MERGE_PICTURES names a folder.
+    if (const char* dir = std::getenv("ROADMERE_CAR_MERGE_PICTURES")) {
+        before->SavePNG(std::string(dir) + "/painted_car_parts.png");
+        after->SavePNG(std::string(dir) + "/painted_car_merged.png");
+    }
 
     int differ = 0, carPixels = 0;
     for (int y = 0; y < 256; ++y)

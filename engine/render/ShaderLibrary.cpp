@@ -89,29 +89,38 @@ vec3 Finish(vec3 colour, vec3 n, vec3 v, float nv) {
     c += u_SunColor * gloss * (pow(max(dot(n, h), 0.0), 120.0) * 1.5 + pow(max(dot(n, h), 0.0), 16.0) * 0.08) * step(0.0, dot(n, u_SunDir));
     return c;
 }
+// What every car shader starts from at this pixel.
+struct Surface {
+    vec3 n;     // normal
+    vec3 v;     // towards the camera
+    float nv;   // their cosine, 0..1
+    vec4 base;  // paint colour times the main texture
+};
+Surface SurfaceHere() {
+    Surface f;
+    f.n = normalize(v_Normal);
+    f.v = normalize(u_CameraPos - v_WorldPos);
+    f.nv = clamp(dot(f.n, f.v), 0.0, 1.0);
+    f.base = _Color * texture(_MainTex, v_UV);
+    return f;
+}
 )";
 
 const char* kCarFragment = R"(
 uniform sampler2D _DecalTexMiddle;
 void main() {
-    vec3 n = normalize(v_Normal);
-    vec3 v = normalize(u_CameraPos - v_WorldPos);
-    float nv = clamp(dot(n, v), 0.0, 1.0);
-    vec4 base = _Color * texture(_MainTex, v_UV);
-    vec3 colour = PaintBase(base.rgb, nv);
+    Surface f = SurfaceHere();
+    vec3 colour = PaintBase(f.base.rgb, f.nv);
     vec4 decal = texture(_DecalTexMiddle, v_UV);
     colour = mix(colour, decal.rgb, decal.a);
-    o_Color = vec4(Finish(colour, n, v, nv), base.a);
+    o_Color = vec4(Finish(colour, f.n, f.v, f.nv), f.base.a);
 }
 )";
 
 const char* kCarOffsetFragment = R"(
 void main() {
-    vec3 n = normalize(v_Normal);
-    vec3 v = normalize(u_CameraPos - v_WorldPos);
-    float nv = clamp(dot(n, v), 0.0, 1.0);
-    vec4 base = _Color * texture(_MainTex, v_UV);
-    o_Color = vec4(Finish(PaintBase(base.rgb, nv), n, v, nv), base.a);
+    Surface f = SurfaceHere();
+    o_Color = vec4(Finish(PaintBase(f.base.rgb, f.nv), f.n, f.v, f.nv), f.base.a);
 }
 )";
 
@@ -151,11 +160,8 @@ vec2 DecalPictureUV(vec2 p) {
     return q / max(size, vec2(1e-6));
 }
 void main() {
-    vec3 n = normalize(v_Normal);
-    vec3 v = normalize(u_CameraPos - v_WorldPos);
-    float nv = clamp(dot(n, v), 0.0, 1.0);
-    vec4 base = _Color * texture(_MainTex, v_UV);
-    vec3 colour = PaintBase(base.rgb, nv);
+    Surface f = SurfaceHere();
+    vec3 colour = PaintBase(f.base.rgb, f.nv);
     vec4 down = texture(_DecalTexDown, v_UV);
     colour = mix(colour, down.rgb, down.a);
     vec2 puv = DecalPictureUV(v_UV);
@@ -165,7 +171,7 @@ void main() {
     colour = mix(colour, picture.rgb, picture.a);
     vec4 up = texture(_DecalTexUp, v_UV);
     colour = mix(colour, up.rgb, up.a);
-    o_Color = vec4(Finish(colour, n, v, nv), base.a);
+    o_Color = vec4(Finish(colour, f.n, f.v, f.nv), f.base.a);
 }
 )";
 

@@ -7,7 +7,7 @@
 #include "game/records/NrbfReader.h"
 #include "game/records/NrbfWriter.h"
 #include "game/records/Price.h"
-#include "game/shell/GameServices.h"
+#include "game/records/RecordServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -337,7 +337,8 @@ void PlayerData::Save(bool onlyLocal) {
         engine::Log::Warning("PlayerData save IOException");
         return;
     }
-    if (!onlyLocal && GameServices::Instance().IsLocalUserAuthenticated()) GameServices::Instance().SaveGame();
+    auto& services = records::RecordServices::Get();
+    if (!onlyLocal && services.IsLocalUserAuthenticated()) services.SaveGame();
     engine::Log::Warning("PlayerData saved");
 }
 

@@ -79,26 +79,23 @@ TEST_F(ProfileFiles, SavedGameHookRunsOnlyForNonLocalSavesWhileSignedIn) {
     struct Case { bool onlyLocal, signedIn; int calls; };
     const Case cases[] = {{false, true, 1}, {true, true, 0}, {false, false, 0}};
     for (const auto& c : cases) {
-        int calls = 0;
-        GameServices::Instance().SetAuthenticatedQuery([&] { return c.signedIn; });
-        GameServices::Instance().SetSaveGameHandler([&] { ++calls; });
+        services_.saveGameCalls = 0;
+        services_.signedIn = c.signedIn;
         PlayerData::data = std::make_unique<PlayerData>();
         PlayerData::Save(c.onlyLocal);
-        EXPECT_EQ(calls, c.calls) << c.onlyLocal << c.signedIn;
+        EXPECT_EQ(services_.saveGameCalls, c.calls) << c.onlyLocal << c.signedIn;
     }
 }
 
 TEST_F(ProfileFiles, FailedSaveLeavesTheOldFileAndSkipsTheHook) {
     std::filesystem::create_directories(File("player"));  // nothing can be renamed over it
-    int calls = 0;
-    GameServices::Instance().SetAuthenticatedQuery([] { return true; });
-    GameServices::Instance().SetSaveGameHandler([&] { ++calls; });
+    services_.signedIn = true;
     PlayerData::data = std::make_unique<PlayerData>();
     LogCapture log;
     PlayerData::Save(false);
     EXPECT_TRUE(log.Contains("PlayerData save IOException"));
     EXPECT_FALSE(log.Contains("PlayerData saved"));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(services_.saveGameCalls, 0);
     EXPECT_TRUE(std::filesystem::is_directory(File("player")));
     // No temporary file is left beside it.
     int entries = 0;

@@ -149,10 +149,8 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
     KeyedReader r(doc, *root, notes);
     PlayerData p{NoGuid{}};
     p.money = Price::startMoney;
-    auto fallback = [&](const char* group) { r.Fallback(group); };
-    auto repair = [&](std::string what) { r.Repair(std::move(what)); };
     auto fitted = [&](const char* key, std::size_t stored, std::size_t size) {
-        if (stored != size) repair(std::string(key) + ": " + std::to_string(stored) + " entries fitted to " + std::to_string(size));
+        if (stored != size) r.Repair(std::string(key) + ": " + std::to_string(stored) + " entries fitted to " + std::to_string(size));
     };
 
     // 1. Identity. An empty id would be no credential at all, so it counts as missing.
@@ -160,7 +158,7 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
     if (id && !id->empty()) {
         p.playerId = *id;
     } else {
-        fallback("player id");
+        r.Fallback("player id");
         p.AssignNewGuid();
     }
 
@@ -178,14 +176,14 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
             p.musicVolume = kMusicVolume.Clamp(*volume, kNewMusicVolume);
             p.rotateCamera = *rotate;
             p.sensitivity = kSensitivity.Clamp(*sens, kNewSensitivity);
-            if (!(p.musicVolume == *volume)) repair("musicVolume " + std::to_string(*volume) + " clamped to " + std::to_string(p.musicVolume));
-            if (!(p.sensitivity == *sens)) repair("sensitivity " + std::to_string(*sens) + " clamped to " + std::to_string(p.sensitivity));
+            if (!(p.musicVolume == *volume)) r.Repair("musicVolume " + std::to_string(*volume) + " clamped to " + std::to_string(p.musicVolume));
+            if (!(p.sensitivity == *sens)) r.Repair("sensitivity " + std::to_string(*sens) + " clamped to " + std::to_string(p.sensitivity));
             // An older 5-place list grows to 10; any other length is fitted to the garage too.
             fitted("garagePlace", places->size(), kPlaces);
             p.garagePlace = std::move(*places);
             p.garagePlace.resize(kPlaces);
         } else {
-            fallback("money, level and garage");
+            r.Fallback("money, level and garage");
         }
     }
     // 3. Current place and control scheme, kept within their ranges.
@@ -194,10 +192,10 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
         if (cur && controls) {
             p.curPlace = std::clamp<std::int32_t>(*cur, 0, kPlaces - 1);
             p.controls = std::clamp<std::int32_t>(*controls, 0, kSchemes - 1);
-            if (p.curPlace != *cur) repair("curPlace " + std::to_string(*cur) + " clamped to " + std::to_string(p.curPlace));
-            if (p.controls != *controls) repair("controls " + std::to_string(*controls) + " clamped to " + std::to_string(p.controls));
+            if (p.curPlace != *cur) r.Repair("curPlace " + std::to_string(*cur) + " clamped to " + std::to_string(p.curPlace));
+            if (p.controls != *controls) r.Repair("controls " + std::to_string(*controls) + " clamped to " + std::to_string(p.controls));
         } else {
-            fallback("current place and controls");
+            r.Fallback("current place and controls");
         }
     }
     // 4. Play time and the sign-in wish.
@@ -208,7 +206,7 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
             p.totalSecondsInGame = *seconds;
             p.isAuthenticated = *auth;
         } else {
-            fallback("play time and sign-in");
+            r.Fallback("play time and sign-in");
         }
     }
     // 5. Control layouts, music and sound.
@@ -226,7 +224,7 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
             p.musicEnabled = *music;
             p.soundEnabled = *sound;
         } else {
-            fallback("control layouts, music and sound");
+            r.Fallback("control layouts, music and sound");
         }
     }
     // 6. Units, gearbox, race offers and best results.
@@ -242,12 +240,12 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
             p.races = std::move(*races);
             p.bestResult = std::move(*results);
         } else {
-            fallback("units, gearbox, race offers and best results");
+            r.Fallback("units, gearbox, race offers and best results");
         }
     }
     // 7. Camera view.
     if (auto view = r.Int32("cameraView")) p.cameraView = *view;
-    else fallback("camera view");
+    else r.Fallback("camera view");
     // Stored list lengths, for the notes (the lists themselves were fitted while read).
     for (const char* key : {"throttleControl", "brakeControl", "handbrakeControl", "nitroControl", "turnLeftControl",
                             "turnRightControl", "steeringWheelsControl", "shiftUpControl", "shiftDownControl", "races"}) {

@@ -256,6 +256,7 @@ TEST(CarData, RootOfAnotherClassIsNotACarRecord) {
     auto r = CarData::Deserialize(bytes, offset);
     EXPECT_FALSE(r.data);
     EXPECT_EQ(r.error, CarData::ReadError::NotCarData);
+    ASSERT_GT(bytes.size(), 100u);
     engine::Bytes broken(bytes.begin(), bytes.begin() + 100);
     offset = 0;
     EXPECT_EQ(CarData::Deserialize(broken, offset).error, CarData::ReadError::Serialization);

@@ -290,8 +290,10 @@ TEST(PlayerData, StoredSettingsAndOffersAreHeldToTheirRanges) {
         SCOPED_TRACE(std::to_string(tc.type) + "/" + std::to_string(tc.index));
         nrbf::Document doc = FixtureDoc("profile");
         nrbf::Object* races = doc_edit::Member(doc, "races");
-        ASSERT_TRUE(races);
+        ASSERT_TRUE(races && races->values.size() == 4u);
+        ASSERT_TRUE(doc.Get(races->values[3]));
         nrbf::Object& offer = doc.objects[races->values[3].object];
+        ASSERT_EQ(offer.values.size(), 6u);
         offer.values[0] = nrbf::Value::Int32(tc.type);  // raceType, raceIndex, complete, ...
         offer.values[1] = nrbf::Value::Int32(tc.index);
         PlayerData p = Read(doc);

@@ -4,6 +4,8 @@
 #include "game/records/KeyedRecord.h"
 #include "game/records/NrbfReader.h"
 #include "game/records/NrbfWriter.h"
+#include "game/records/TuningRanges.h"
+#include "game/records/Vinyls.h"
 
 #include <algorithm>
 
@@ -11,23 +13,14 @@ namespace {
 
 using records::KeyedReader;
 
-// Notes of the record being read, if the caller asked for them (main thread only).
-ReadNotes* gNotes = nullptr;
-void Fallback(const char* group) {
-    if (gNotes) gNotes->fallbacks.push_back(group);
-}
-void Repair(std::string what) {
-    if (gNotes) gNotes->repairs.push_back(std::move(what));
-}
-
 constexpr const char* kCarPaint = "CarData+CarPaint";
 constexpr const char* kColor = "CarData+ColorSerializable";
 constexpr const char* kDecal = "CarData+DecalSerializable";
 
 // Stored lists come from other players too: keep exactly the record's own sizes.
 template <typename T>
-void FitSize(std::vector<T>& v, std::size_t n, const char* key) {
-    if (v.size() != n) Repair(std::string(key) + ": " + std::to_string(v.size()) + " entries fitted to " + std::to_string(n));
+void FitSize(const KeyedReader& r, std::vector<T>& v, std::size_t n, const char* key) {
+    if (v.size() != n) r.Repair(std::string(key) + ": " + std::to_string(v.size()) + " entries fitted to " + std::to_string(n));
     v.resize(n, T{});
 }
 
@@ -47,7 +40,9 @@ std::optional<CarData::CarPaint> ReadPaint(const nrbf::Document& doc, const nrbf
 }
 
 bool Paint(const KeyedReader& r, const char* key, CarData::CarPaint& out) {
-    auto p = ReadPaint(r.Doc(), r.Class(key, kCarPaint));
+    const nrbf::Object* o = r.Class(key, kCarPaint);
+    auto p = ReadPaint(r.Doc(), o);
+    if (o && !p) r.Unreadable(key);
     if (!p) return false;
     out = *p;
     return true;
@@ -58,7 +53,10 @@ bool Color(const KeyedReader& r, const char* key, CarData::ColorSerializable& ou
     if (!o) return false;
     KeyedReader c(r.Doc(), *o);
     auto cr = c.Single("r"), cg = c.Single("g"), cb = c.Single("b");
-    if (!cr || !cg || !cb) return false;
+    if (!cr || !cg || !cb) {
+        r.Unreadable(key);
+        return false;
+    }
     out.r = *cr; out.g = *cg; out.b = *cb;
     out.SetColor();
     return true;
@@ -75,22 +73,24 @@ bool Bools(const KeyedReader& r, const char* key, std::vector<bool>& out, std::s
     auto v = r.BoolArray(key);
     if (!v) return false;
     out = std::move(*v);
-    FitSize(out, size, key);
+    FitSize(r, out, size, key);
     return true;
 }
 
-// Only the game's own vinyl pictures ("1" ... "600") may be named: the name becomes a resource path.
-bool ValidVinylName(const std::string& name) {
-    if (name.empty() || name.size() > 3 || name[0] == '0') return false;
-    int n = 0;
-    for (char c : name) {
-        if (c < '0' || c > '9') return false;
-        n = n * 10 + (c - '0');
-    }
-    return n >= 1 && n <= CarData::kVinylCount;
+// Holds a stored value within its range, with a note when it had to move.
+std::int32_t Held(const KeyedReader& r, const char* what, std::int32_t v, records::IntRange range) {
+    std::int32_t c = range.Clamp(v);
+    if (c != v) r.Repair(std::string(what) + " " + std::to_string(v) + " clamped to " + std::to_string(c));
+    return c;
+}
+float Held(const KeyedReader& r, const char* what, float v, records::FloatRange range, float otherwise) {
+    float c = range.Clamp(v, otherwise);
+    if (!(c == v)) r.Repair(std::string(what) + " " + std::to_string(v) + " clamped to " + std::to_string(c));
+    return c;
 }
 
-std::optional<CarData::DecalSerializable> ReadDecal(const nrbf::Document& doc, const nrbf::Value& v) {
+std::optional<CarData::DecalSerializable> ReadDecal(const KeyedReader& owner, const nrbf::Value& v) {
+    const nrbf::Document& doc = owner.Doc();
     const nrbf::Object* o = records::AsClass(doc, v, kDecal);
     if (!o) return std::nullopt;
     KeyedReader r(doc, *o);
@@ -105,13 +105,20 @@ std::optional<CarData::DecalSerializable> ReadDecal(const nrbf::Document& doc, c
     if (!layer || !name || !type || !flip || !rotation || !perspective || !posX || !posY || !scaleX || !scaleY ||
         !cR || !cG || !cB)
         return std::nullopt;
-    if (!ValidVinylName(*name) || *type < 0 || *type >= CarData::kDecalSides) return std::nullopt;
+    if (!records::ValidVinylName(*name) || *type < 0 || *type >= records::kDecalSides) return std::nullopt;
     d.layer = 0;  // the array order is the layer order
     d.texture_name = std::move(*name);
     d.type = *type;
     d.flip = *flip;
-    d.rotation = *rotation; d.perspective = *perspective;
-    d.posX = *posX; d.posY = *posY; d.scaleX = *scaleX; d.scaleY = *scaleY;
+    // The placement is held to what the vinyl editor offers: the composition sizes its pictures
+    // by the scale and shear, and places them by the position.
+    using R = TuningRanges;
+    d.rotation = *rotation;
+    d.perspective = Held(owner, "decal perspective", *perspective, R::decalPerspective, 0.f);
+    d.posX = Held(owner, "decal posX", *posX, R::decalPosition, 0.f);
+    d.posY = Held(owner, "decal posY", *posY, R::decalPosition, 0.f);
+    d.scaleX = Held(owner, "decal scaleX", *scaleX, R::decalScale, 1.f);
+    d.scaleY = Held(owner, "decal scaleY", *scaleY, R::decalScale, 1.f);
     d.color_R = *cR; d.color_G = *cG; d.color_B = *cB;
     return d;
 }
@@ -135,14 +142,14 @@ void ReadUpgrades(const KeyedReader& r, CarData& c) {
         ok = gears.has_value();
         if (ok) {
             c.gearRatios = std::move(*gears);
-            FitSize(c.gearRatios, CarData::kGears, "gearRatios");
+            FitSize(r, c.gearRatios, CarData::kGears, "gearRatios");
         }
     }
     if (!ok) {
         c.engine = fresh.engine; c.engineBlock = fresh.engineBlock; c.transmission = fresh.transmission;
         c.suspension = fresh.suspension; c.nitro = fresh.nitro; c.tires = fresh.tires; c.brakes = fresh.brakes;
         c.mass = fresh.mass; c.turbo = fresh.turbo; c.gearRatios = fresh.gearRatios;
-        Fallback("upgrades");
+        r.Fallback("upgrades");
         engine::Log::Warning("can not load upgrade");
     }
 }
@@ -152,7 +159,7 @@ void ReadBodyKit(const KeyedReader& r, CarData& c) {
     bool ok = Int(r, "bumperF", c.frontBumper) && Int(r, "bumperR", c.rearBumper) && Int(r, "skirt", c.skirt) &&
               Int(r, "hood", c.hood) && Int(r, "wing", c.wing) && Int(r, "clearance", c.clearance);
     if (!ok) {
-        Fallback("body kit");
+        r.Fallback("body kit");
         engine::Log::Warning("can not load tuning");
     }
 }
@@ -160,7 +167,7 @@ void ReadBodyKit(const KeyedReader& r, CarData& c) {
 void ReadExhaust(const KeyedReader& r, CarData& c) {
     bool ok = Int(r, "exhaustTip", c.exhaustTip) && Int(r, "exhaustTipSize", c.exhaustTipSize);
     if (!ok) {
-        Fallback("exhaust");
+        r.Fallback("exhaust");
         engine::Log::Warning("cannont load exhaust tip");
     }
 }
@@ -174,9 +181,12 @@ void ReadWheelFitment(const KeyedReader& r, CarData& c) {
     if (!ok) {
         c.brakesAngleFront = CarData::kBrakesAngleDefault;
         c.brakesAngleRear = CarData::kBrakesAngleDefault;
-        // Older records stored ride height in steps of 20 percent.
-        c.clearance *= 20;
-        Fallback("wheel fitment");
+        // Older records stored ride height in steps of 20 percent; held to those steps first, so
+        // a damaged value cannot overflow.
+        constexpr std::int32_t kStep = 20;
+        const auto& range = TuningRanges::clearance;
+        c.clearance = Held(r, "old ride height", c.clearance, {range.min / kStep, range.max / kStep}) * kStep;
+        r.Fallback("wheel fitment");
         engine::Log::Warning("can not load wheels settings");
     }
 }
@@ -198,22 +208,16 @@ void ReadPaintGroup(const KeyedReader& r, CarData& c) {
     c.wingPaint = c.skirtPaint = c.hoodPaint = c.frontBumperPaint = c.rearBumperPaint = fresh.allCarPaint;
     c.windowColor = c.lightsColor = fresh.windowColor;
     c.paintLoaded = false;
-    Fallback("paint");
+    r.Fallback("paint");
     engine::Log::Warning("can not load paint");
-}
-
-std::int32_t ClampInches(std::int32_t v) {
-    std::int32_t c = std::clamp(v, CarData::kInchesMin, CarData::kInchesMax);
-    if (c != v) Repair("rim size " + std::to_string(v) + " clamped to " + std::to_string(c));
-    return c;
 }
 
 void ReadWheels(const KeyedReader& r, CarData& c) {
     bool ok = Int(r, "wheelsRear", c.wheelsRear) && Int(r, "wheelsFront", c.wheelsFront) &&
               Int(r, "inchesRear", c.inchesRear) && Int(r, "inchesFront", c.inchesFront);
     if (ok) {
-        c.inchesRear = ClampInches(c.inchesRear);
-        c.inchesFront = ClampInches(c.inchesFront);
+        c.inchesRear = Held(r, "rim size", c.inchesRear, TuningRanges::inches);
+        c.inchesFront = Held(r, "rim size", c.inchesFront, TuningRanges::inches);
         ok = Paint(r, "wheelsRearPaint", c.wheelsRearPaint) && Paint(r, "rimsRearPaint", c.rimsRearPaint) &&
              Paint(r, "brakesRearPaint", c.brakesRearPaint) && Paint(r, "wheelsFrontPaint", c.wheelsFrontPaint) &&
              Paint(r, "rimsFrontPaint", c.rimsFrontPaint) && Paint(r, "brakesFrontPaint", c.brakesFrontPaint);
@@ -225,14 +229,14 @@ void ReadWheels(const KeyedReader& r, CarData& c) {
     bool old = Int(r, "wheels", wheels);
     if (old) c.wheelsRear = c.wheelsFront = wheels;
     old = old && Int(r, "inches", inches);
-    if (old) c.inchesRear = c.inchesFront = ClampInches(inches);
+    if (old) c.inchesRear = c.inchesFront = Held(r, "rim size", inches, TuningRanges::inches);
     CarData::CarPaint wheelsPaint, rimsPaint, brakesPaint;
     old = old && Paint(r, "wheelsPaint", wheelsPaint) && Paint(r, "rimsPaint", rimsPaint) && Paint(r, "brakesPaint", brakesPaint);
     if (old) {
         c.wheelsRearPaint = c.wheelsFrontPaint = wheelsPaint;
         c.rimsRearPaint = c.rimsFrontPaint = rimsPaint;
         c.brakesRearPaint = c.brakesFrontPaint = brakesPaint;
-        Fallback("wheels (older single-axle keys used)");
+        r.Fallback("wheels (older single-axle keys used)");
         engine::Log::Warning("can load new wheels data version");
         return;
     }
@@ -240,7 +244,7 @@ void ReadWheels(const KeyedReader& r, CarData& c) {
     c.inchesRear = c.inchesFront = CarData::kInchesMin;
     c.wheelsRearPaint = c.rimsRearPaint = c.brakesRearPaint = fresh.allCarPaint;
     c.wheelsFrontPaint = c.rimsFrontPaint = c.brakesFrontPaint = fresh.allCarPaint;
-    Fallback("wheels");
+    r.Fallback("wheels");
     engine::Log::Warning("can not load data 762");
 }
 
@@ -250,7 +254,7 @@ void ReadNeon(const KeyedReader& r, CarData& c) {
         const CarData fresh;
         c.neonType = 0;
         c.neonColor = fresh.neonColor;
-        Fallback("neon");
+        r.Fallback("neon");
     }
 }
 
@@ -259,19 +263,35 @@ void ReadDecals(const KeyedReader& r, CarData& c) {
     const nrbf::Object* arr = Int(r, "decalsCount", count) ? r.ClassArray("decals", kDecal) : nullptr;
     c.decals.clear();
     if (!arr) {
-        Fallback("decals");
+        r.Fallback("decals");
         engine::Log::Warning("can not load decals");
         return;
     }
     c.decals.reserve(arr->values.size());
     for (const auto& v : arr->values) {
-        auto d = ReadDecal(r.Doc(), v);
+        auto d = ReadDecal(r, v);
         if (d) c.decals.push_back(std::move(*d));
         else {
-            Repair("decal layer " + std::to_string(&v - arr->values.data()) + " dropped");
+            r.Repair("decal layer " + std::to_string(&v - arr->values.data()) + " dropped");
             engine::Log::Warning("decal layer dropped");
         }
     }
+}
+
+// The body kit and wheel settings are held to the menus' slider ranges.
+void HoldTuning(const KeyedReader& r, CarData& c) {
+    using R = TuningRanges;
+    c.exhaustTipSize = Held(r, "exhaustTipSize", c.exhaustTipSize, R::exhaustTipSize);
+    c.clearance = Held(r, "clearance", c.clearance, R::clearance);
+    c.clearanceAngle = Held(r, "clearanceAngle", c.clearanceAngle, R::clearanceAngle);
+    c.wheelsTrackWidthFront = Held(r, "wheelsTrackWidthFront", c.wheelsTrackWidthFront, R::trackWidth);
+    c.wheelsTrackWidthRear = Held(r, "wheelsTrackWidthRear", c.wheelsTrackWidthRear, R::trackWidth);
+    c.wheelsCamberFront = Held(r, "wheelsCamberFront", c.wheelsCamberFront, R::camber);
+    c.wheelsCamberRear = Held(r, "wheelsCamberRear", c.wheelsCamberRear, R::camber);
+    c.wheelsWidthFront = Held(r, "wheelsWidthFront", c.wheelsWidthFront, R::wheelsWidth);
+    c.wheelsWidthRear = Held(r, "wheelsWidthRear", c.wheelsWidthRear, R::wheelsWidth);
+    c.brakesAngleFront = Held(r, "brakesAngleFront", c.brakesAngleFront, R::brakesAngle);
+    c.brakesAngleRear = Held(r, "brakesAngleRear", c.brakesAngleRear, R::brakesAngle);
 }
 
 // ---- writing ----
@@ -343,9 +363,8 @@ std::vector<CarData::ColorSerializable*> CarData::ColorEntries() { return {&wind
 std::optional<CarData> CarData::FromDocument(const nrbf::Document& doc, ReadNotes* notes) {
     const nrbf::Object* root = doc.RootObject();
     if (!root || root->kind != nrbf::Object::Kind::Class || doc.ClassOf(*root)->name != "CarData") return std::nullopt;
-    KeyedReader r(doc, *root);
+    KeyedReader r(doc, *root, notes);
     CarData c;
-    gNotes = notes;
     ReadUpgrades(r, c);
     ReadBodyKit(r, c);
     ReadExhaust(r, c);
@@ -354,7 +373,7 @@ std::optional<CarData> CarData::FromDocument(const nrbf::Document& doc, ReadNote
     ReadWheels(r, c);
     ReadNeon(r, c);
     ReadDecals(r, c);
-    gNotes = nullptr;
+    HoldTuning(r, c);
     return c;
 }
 

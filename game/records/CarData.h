@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "game/records/Nrbf.h"
 #include "game/records/ReadNotes.h"
+#include "game/records/TuningRanges.h"
 
 #include <array>
 #include <cstdint>
@@ -45,9 +46,8 @@ public:
 
     static constexpr std::size_t kEngine = 11, kEngineBlock = 8, kTransmission = 5, kSuspension = 7,
                                  kNitro = 3, kTires = 3, kBrakes = 7, kMass = 6, kTurbo = 3, kGears = 7;
-    static constexpr std::int32_t kInchesMin = 16, kInchesMax = 21, kBrakesAngleDefault = 165;
-    static constexpr int kVinylCount = 600;
-    static constexpr std::int32_t kDecalSides = 5;
+    static constexpr std::int32_t kInchesMin = TuningRanges::inches.min, kInchesMax = TuningRanges::inches.max;
+    static constexpr std::int32_t kBrakesAngleDefault = 165;
 
     bool paintLoaded = false;
     std::vector<bool> engine = std::vector<bool>(kEngine);

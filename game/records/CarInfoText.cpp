@@ -1,6 +1,6 @@
 #include "game/records/CarInfoText.h"
 
-#include "game/shell/Translate.h"
+#include "game/records/RecordServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ std::string Text(const char* key, float current, float next, const char* gainCol
         value += std::string("<color=") + (d > 0 ? gainColor : lossColor) + (d > 0 ? "+" : "-");
         value += std::to_string(static_cast<long long>(std::fabs(d))) + "</color>";
     }
-    std::string text = Translate::Get(key);
+    std::string text = records::RecordServices::Get().Text(key);
     for (auto at = text.find("VALUE"); at != std::string::npos; at = text.find("VALUE", at + value.size()))
         text.replace(at, 5, value);
     return text;

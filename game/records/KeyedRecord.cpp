@@ -7,8 +7,27 @@ using nrbf::PrimitiveType;
 using nrbf::TypeInfo;
 using nrbf::Value;
 
-KeyedReader::KeyedReader(const nrbf::Document& doc, const nrbf::Object& object)
-    : doc_(doc), object_(object), info_(*doc.ClassOf(object)) {}
+KeyedReader::KeyedReader(const nrbf::Document& doc, const nrbf::Object& object, ReadNotes* notes)
+    : doc_(doc), object_(object), info_(*doc.ClassOf(object)), notes_(notes) {}
+
+void KeyedReader::Fallback(std::string group) const {
+    if (notes_) notes_->fallbacks.push_back(std::move(group));
+}
+void KeyedReader::Repair(std::string what) const {
+    if (notes_) notes_->repairs.push_back(std::move(what));
+}
+void KeyedReader::Unreadable(std::string_view key) const {
+    if (notes_) notes_->unreadable.emplace_back(key);
+}
+
+template <typename T> T KeyedReader::Checked(std::string_view key, T value) const {
+    if (!value) Unreadable(key);
+    return value;
+}
+template <typename T> T KeyedReader::Unusable(std::string_view key) const {
+    Unreadable(key);
+    return T{};
+}
 
 const Value* KeyedReader::Find(std::string_view key) const {
     const std::size_t n = info_.memberNames.size();
@@ -42,22 +61,22 @@ const Object* AsClass(const nrbf::Document& doc, const Value& v, std::string_vie
 
 std::optional<std::int32_t> KeyedReader::Int32(std::string_view key) const {
     const Value* v = Find(key);
-    return v ? AsInt32(*v) : std::nullopt;
+    return v ? Checked(key, AsInt32(*v)) : std::nullopt;
 }
 std::optional<float> KeyedReader::Single(std::string_view key) const {
     const Value* v = Find(key);
-    return v ? AsSingle(*v) : std::nullopt;
+    return v ? Checked(key, AsSingle(*v)) : std::nullopt;
 }
 std::optional<bool> KeyedReader::Bool(std::string_view key) const {
     const Value* v = Find(key);
-    return v ? AsBool(*v) : std::nullopt;
+    return v ? Checked(key, AsBool(*v)) : std::nullopt;
 }
 std::optional<std::string> KeyedReader::String(std::string_view key) const {
     const Value* v = Find(key);
     if (!v) return std::nullopt;
     if (v->IsNull()) return std::string();
     const Object* o = doc_.Get(*v);
-    if (!o || o->kind != Object::Kind::String) return std::nullopt;
+    if (!o || o->kind != Object::Kind::String) return Unusable<std::optional<std::string>>(key);
     return o->text;
 }
 
@@ -70,51 +89,59 @@ const Object* ArrayOf(const nrbf::Document& doc, const Value* v) {
 } // namespace
 
 std::optional<std::vector<bool>> KeyedReader::BoolArray(std::string_view key) const {
-    const Object* a = ArrayOf(doc_, Find(key));
-    if (!a) return std::nullopt;
+    const Value* v = Find(key);
+    if (!v) return std::nullopt;
+    const Object* a = ArrayOf(doc_, v);
+    if (!a) return Unusable<std::optional<std::vector<bool>>>(key);
     std::vector<bool> out;
     out.reserve(a->values.size());
     for (const auto& e : a->values) {
         auto b = AsBool(e);
-        if (!b) return std::nullopt;
+        if (!b) return Unusable<std::optional<std::vector<bool>>>(key);
         out.push_back(*b);
     }
     return out;
 }
 std::optional<std::vector<float>> KeyedReader::SingleArray(std::string_view key) const {
-    const Object* a = ArrayOf(doc_, Find(key));
-    if (!a) return std::nullopt;
+    const Value* v = Find(key);
+    if (!v) return std::nullopt;
+    const Object* a = ArrayOf(doc_, v);
+    if (!a) return Unusable<std::optional<std::vector<float>>>(key);
     std::vector<float> out;
     out.reserve(a->values.size());
     for (const auto& e : a->values) {
         auto f = AsSingle(e);
-        if (!f) return std::nullopt;
+        if (!f) return Unusable<std::optional<std::vector<float>>>(key);
         out.push_back(*f);
     }
     return out;
 }
 std::optional<std::vector<std::string>> KeyedReader::StringArray(std::string_view key) const {
-    const Object* a = ArrayOf(doc_, Find(key));
-    if (!a) return std::nullopt;
+    const Value* v = Find(key);
+    if (!v) return std::nullopt;
+    const Object* a = ArrayOf(doc_, v);
+    if (!a) return Unusable<std::optional<std::vector<std::string>>>(key);
     std::vector<std::string> out;
     out.reserve(a->values.size());
     for (const auto& e : a->values) {
         if (e.IsNull()) { out.emplace_back(); continue; }
         const Object* s = doc_.Get(e);
-        if (!s || s->kind != Object::Kind::String) return std::nullopt;
+        if (!s || s->kind != Object::Kind::String) return Unusable<std::optional<std::vector<std::string>>>(key);
         out.push_back(s->text);
     }
     return out;
 }
 const Object* KeyedReader::Class(std::string_view key, std::string_view className) const {
     const Value* v = Find(key);
-    return v ? AsClass(doc_, *v, className) : nullptr;
+    return v ? Checked(key, AsClass(doc_, *v, className)) : nullptr;
 }
 const Object* KeyedReader::ClassArray(std::string_view key, std::string_view className) const {
-    const Object* a = ArrayOf(doc_, Find(key));
-    if (!a) return nullptr;
+    const Value* v = Find(key);
+    if (!v) return nullptr;
+    const Object* a = ArrayOf(doc_, v);
+    if (!a) return Unusable<const Object*>(key);
     for (const auto& e : a->values)
-        if (!e.IsNull() && !AsClass(doc_, e, className)) return nullptr;
+        if (!e.IsNull() && !AsClass(doc_, e, className)) return Unusable<const Object*>(key);
     return a;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // Records that write their members as key/value pairs (CarData, PlayerData) read them through
 // KeyedReader and build their streams with DocumentBuilder. A key whose value has another type
-// than expected reads as missing, so it takes its group's fallback like an absent key.
+// than expected reads as missing, so it takes its group's fallback like an absent key; unlike an
+// absent key it is noted as unreadable, since its stored value is lost by the fallback.
 #include "game/records/Nrbf.h"
+#include "game/records/ReadNotes.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,10 +17,10 @@ namespace records {
 // The library name our streams record for the game's own classes. Any name is accepted on reading.
 inline constexpr std::string_view kLibrary = "Roadmere, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
-// Reads one class object's members by name.
+// Reads one class object's members by name, and writes what it had to do into `notes`, if any.
 class KeyedReader {
 public:
-    KeyedReader(const nrbf::Document& doc, const nrbf::Object& object);
+    KeyedReader(const nrbf::Document& doc, const nrbf::Object& object, ReadNotes* notes = nullptr);
 
     const nrbf::Value* Find(std::string_view key) const;
     std::optional<std::int32_t> Int32(std::string_view key) const;
@@ -38,10 +40,20 @@ public:
 
     const nrbf::Document& Doc() const { return doc_; }
 
+    // Notes of the reading. Unreadable(key) is for values the caller found damaged inside.
+    void Fallback(std::string group) const;
+    void Repair(std::string what) const;
+    void Unreadable(std::string_view key) const;
+
 private:
+    // For a key that is there: its value, noted as unreadable when it is empty; or nothing, noted.
+    template <typename T> T Checked(std::string_view key, T value) const;
+    template <typename T> T Unusable(std::string_view key) const;
+
     const nrbf::Document& doc_;
     const nrbf::Object& object_;
     const nrbf::ClassInfo& info_;
+    ReadNotes* notes_;
     mutable std::size_t cursor_ = 0;  // keys are usually asked in stream order
 };
 

@@ -20,6 +20,20 @@ enum class BinaryType : std::uint8_t {
     StringArray = 6, PrimitiveArray = 7,
 };
 
+// The first byte of every record in a stream.
+enum class RecordType : std::uint8_t {
+    SerializedStreamHeader = 0, ClassWithId = 1, SystemClassWithMembers = 2, ClassWithMembers = 3,
+    SystemClassWithMembersAndTypes = 4, ClassWithMembersAndTypes = 5, BinaryObjectString = 6,
+    BinaryArray = 7, MemberPrimitiveTyped = 8, MemberReference = 9, ObjectNull = 10, MessageEnd = 11,
+    BinaryLibrary = 12, ObjectNullMultiple256 = 13, ObjectNullMultiple = 14, ArraySinglePrimitive = 15,
+    ArraySingleObject = 16, ArraySingleString = 17,
+};
+
+// The shape of a BinaryArray record; the offset kinds also carry lower bounds.
+enum class BinaryArrayType : std::uint8_t {
+    Single = 0, Jagged = 1, Rectangular = 2, SingleOffset = 3, JaggedOffset = 4, RectangularOffset = 5,
+};
+
 std::string_view PrimitiveName(PrimitiveType t);     // "Int32", "Single", ...
 bool PrimitiveFromName(std::string_view name, PrimitiveType& out);
 

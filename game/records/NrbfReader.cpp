@@ -7,13 +7,7 @@
 namespace nrbf {
 namespace {
 
-enum Record : std::uint8_t {
-    SerializedStreamHeader = 0, ClassWithId = 1, SystemClassWithMembers = 2, ClassWithMembers = 3,
-    SystemClassWithMembersAndTypes = 4, ClassWithMembersAndTypes = 5, BinaryObjectString = 6,
-    BinaryArray = 7, MemberPrimitiveTyped = 8, MemberReference = 9, ObjectNull = 10, MessageEnd = 11,
-    BinaryLibrary = 12, ObjectNullMultiple256 = 13, ObjectNullMultiple = 14, ArraySinglePrimitive = 15,
-    ArraySingleObject = 16, ArraySingleString = 17,
-};
+using enum RecordType;
 
 struct ParseError {
     std::string message;
@@ -35,13 +29,13 @@ public:
     }
 
     Document Run(std::size_t& endOffset) {
-        if (U8() != SerializedStreamHeader) Fail("missing stream header");
+        if (Record() != SerializedStreamHeader) Fail("missing stream header");
         std::int32_t rootId = I32();
         I32();  // header id
         std::int32_t major = I32(), minor = I32();
         if (major != 1 || minor != 0) Fail("unsupported format version");
         for (;;) {
-            std::uint8_t rt = U8();
+            RecordType rt = Record();
             if (rt == MessageEnd) break;
             if (rt == BinaryLibrary) { ReadLibrary(); continue; }
             Value v = ReadRecordBody(rt, 0, false);
@@ -61,6 +55,7 @@ private:
         if (n > bytes_.size() - pos_) Fail("unexpected end of stream");
     }
     std::uint8_t U8() { Need(1); return bytes_[pos_++]; }
+    RecordType Record() { return static_cast<RecordType>(U8()); }
     template <typename T> T Raw() {
         Need(sizeof(T));
         T v;
@@ -201,7 +196,7 @@ private:
     // Reads one record whose type byte has been read. Library records in value positions are
     // skipped by the caller. `inArray` allows the multiple-null records; they come back as a
     // Null with nulls_ set to the run length.
-    Value ReadRecordBody(std::uint8_t rt, int depth, bool inArray) {
+    Value ReadRecordBody(RecordType rt, int depth, bool inArray) {
         if (depth > limits_.maxDepth) Fail("nesting too deep");
         switch (rt) {
         case ClassWithId: {
@@ -280,7 +275,7 @@ private:
             nulls_ = n;
             return Value::Null();
         }
-        default: Fail("unsupported record type " + std::to_string(rt));
+        default: Fail("unsupported record type " + std::to_string(static_cast<int>(rt)));
         }
     }
 
@@ -291,8 +286,8 @@ private:
             doc_.objects[owner].values[slot] = Primitive(primitive);
             return;
         }
-        std::uint8_t rt = U8();
-        while (rt == BinaryLibrary) { ReadLibrary(); rt = U8(); }
+        RecordType rt = Record();
+        while (rt == BinaryLibrary) { ReadLibrary(); rt = Record(); }
         Value v = ReadRecordBody(rt, depth + 1, inArray);
         doc_.objects[owner].values[slot] = v;
         if (pending_) {
@@ -326,12 +321,12 @@ private:
     Value ReadBinaryArray(int depth) {
         std::int32_t id = I32();
         std::uint8_t kind = U8();
-        if (kind > 5) Fail("bad array kind");
+        if (kind > static_cast<std::uint8_t>(BinaryArrayType::RectangularOffset)) Fail("bad array kind");
         std::int32_t rank = Count();
         if (rank < 1 || rank > limits_.maxRank) Fail("bad array rank");
         std::vector<std::int32_t> lengths(rank), lower;
         for (auto& l : lengths) l = Count();
-        if (kind >= 3) {
+        if (kind >= static_cast<std::uint8_t>(BinaryArrayType::SingleOffset)) {
             lower.resize(rank);
             for (auto& l : lower) l = I32();
         }

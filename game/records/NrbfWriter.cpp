@@ -21,10 +21,10 @@ public:
         const Object* root = doc.RootObject();
         if (!root) Fail("no root object");
         if (root->valueType) Fail("root is a struct");
-        U8(0);
-        I32(1);
-        I32(-1);
-        I32(1);
+        Record(RecordType::SerializedStreamHeader);
+        I32(1);   // root id
+        I32(-1);  // header id
+        I32(1);   // format version 1.0
         I32(0);
         ids[doc.root.object] = NextId();
         TopLevel(doc.root.object);
@@ -33,13 +33,14 @@ public:
             queue.pop_front();
             TopLevel(o);
         }
-        U8(11);
+        Record(RecordType::MessageEnd);
     }
 
 private:
     std::int32_t NextId() { return nextId++; }
 
     void U8(std::uint8_t v) { out.push_back(v); }
+    void Record(RecordType t) { U8(static_cast<std::uint8_t>(t)); }
     template <typename T> void Raw(T v) {
         std::uint8_t b[sizeof(T)];
         std::memcpy(b, &v, sizeof(T));
@@ -93,7 +94,7 @@ private:
         if (it != libraries.end()) return it->second;
         std::int32_t id = NextId();
         libraries.emplace(name, id);
-        U8(12);
+        Record(RecordType::BinaryLibrary);
         I32(id);
         String(name);
         return id;
@@ -140,12 +141,13 @@ private:
             Fail("class " + ci.name + " has the wrong number of values");
         std::int32_t meta = ClassMetadata(o);
         if (meta != 0) {
-            U8(1);
+            Record(RecordType::ClassWithId);
             I32(id);
             I32(meta);
         } else {
             EmitLibraries(ci);
-            U8(ci.system ? (ci.hasTypes ? 4 : 2) : (ci.hasTypes ? 5 : 3));
+            Record(ci.system ? (ci.hasTypes ? RecordType::SystemClassWithMembersAndTypes : RecordType::SystemClassWithMembers)
+                             : (ci.hasTypes ? RecordType::ClassWithMembersAndTypes : RecordType::ClassWithMembers));
             I32(id);
             String(ci.name);
             I32(static_cast<std::int32_t>(ci.memberNames.size()));
@@ -166,9 +168,9 @@ private:
 
     // A value in a slot that holds a record.
     void Slot(const Value& v, int depth) {
-        if (v.kind == Value::Kind::Null) { U8(10); return; }
+        if (v.kind == Value::Kind::Null) { Record(RecordType::ObjectNull); return; }
         if (v.kind == Value::Kind::Primitive) {
-            U8(8);
+            Record(RecordType::MemberPrimitiveTyped);
             U8(static_cast<std::uint8_t>(v.primitive));
             Primitive(v.primitive, v);
             return;
@@ -177,21 +179,21 @@ private:
         const Object& o = doc.objects[v.object];
         if (ids[v.object] != 0) {
             if (o.valueType) Fail("struct used twice");
-            U8(9);
+            Record(RecordType::MemberReference);
             I32(ids[v.object]);
             return;
         }
         if (o.kind == Object::Kind::String) {
             auto it = strings.find(o.text);
             if (it != strings.end()) {
-                U8(9);
+                Record(RecordType::MemberReference);
                 I32(it->second);
                 return;
             }
             std::int32_t id = NextId();
             ids[v.object] = id;
             strings.emplace(o.text, id);
-            U8(6);
+            Record(RecordType::BinaryObjectString);
             I32(id);
             String(o.text);
             return;
@@ -205,7 +207,7 @@ private:
         std::int32_t id = NextId();
         ids[v.object] = id;
         queue.push_back(v.object);
-        U8(9);
+        Record(RecordType::MemberReference);
         I32(id);
     }
 
@@ -215,7 +217,7 @@ private:
         switch (o.kind) {
         case Object::Kind::Class: ClassRecord(index, id, 0); break;
         case Object::Kind::Array: ArrayRecord(o, id); break;
-        case Object::Kind::String: U8(6); I32(id); String(o.text); break;
+        case Object::Kind::String: Record(RecordType::BinaryObjectString); I32(id); String(o.text); break;
         }
     }
 
@@ -229,17 +231,21 @@ private:
         bool single = o.lengths.size() == 1 && o.lowerBounds.empty();
         const TypeInfo& e = o.element;
         if (single && (e.binary == BinaryType::Primitive || e.binary == BinaryType::String || e.binary == BinaryType::Object)) {
-            U8(e.binary == BinaryType::Primitive ? 15 : e.binary == BinaryType::String ? 17 : 16);
+            Record(e.binary == BinaryType::Primitive ? RecordType::ArraySinglePrimitive
+                   : e.binary == BinaryType::String  ? RecordType::ArraySingleString
+                                                     : RecordType::ArraySingleObject);
             I32(id);
             I32(static_cast<std::int32_t>(total));
             if (e.binary == BinaryType::Primitive) U8(static_cast<std::uint8_t>(e.primitive));
         } else {
             if (e.binary == BinaryType::Class) LibraryId(e.library);
-            U8(7);
+            Record(RecordType::BinaryArray);
             I32(id);
             bool offsets = !o.lowerBounds.empty();
             if (offsets && o.lowerBounds.size() != o.lengths.size()) Fail("array bounds do not match its rank");
-            U8(o.lengths.size() == 1 ? (offsets ? 3 : 0) : (offsets ? 5 : 2));
+            using enum BinaryArrayType;
+            BinaryArrayType shape = o.lengths.size() == 1 ? (offsets ? SingleOffset : Single) : (offsets ? RectangularOffset : Rectangular);
+            U8(static_cast<std::uint8_t>(shape));
             I32(static_cast<std::int32_t>(o.lengths.size()));
             for (auto l : o.lengths) I32(l);
             for (auto l : o.lowerBounds) I32(l);
@@ -254,9 +260,9 @@ private:
             if (o.values[k].IsNull()) {
                 std::size_t run = 1;
                 while (k + run < total && o.values[k + run].IsNull()) ++run;
-                if (run == 1) U8(10);
-                else if (run < 256) { U8(13); U8(static_cast<std::uint8_t>(run)); }
-                else { U8(14); I32(static_cast<std::int32_t>(run)); }
+                if (run == 1) Record(RecordType::ObjectNull);
+                else if (run < 256) { Record(RecordType::ObjectNullMultiple256); U8(static_cast<std::uint8_t>(run)); }
+                else { Record(RecordType::ObjectNullMultiple); I32(static_cast<std::int32_t>(run)); }
                 k += run;
             } else {
                 Slot(o.values[k], 0);

@@ -7,16 +7,18 @@
 #include "game/records/NrbfReader.h"
 #include "game/records/NrbfWriter.h"
 #include "game/records/Price.h"
-#include "game/shell/GameServices.h"
+#include "game/records/RecordServices.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/random.h>
 #include <unistd.h>
 
 std::unique_ptr<PlayerData> PlayerData::data;
 bool PlayerData::unreadableOnDisk_ = false;
+bool PlayerData::keepFailureLogged_ = false;
 
 namespace {
 
@@ -54,7 +56,10 @@ std::optional<std::vector<PlayerData::Control>> ReadControls(const KeyedReader& 
         if (const nrbf::Object* o = records::AsClass(r.Doc(), v, kControl)) {
             KeyedReader cr(r.Doc(), *o);
             auto x = cr.Single("x"), y = cr.Single("y"), s = cr.Single("scale");
-            if (!x || !y || !s) return std::nullopt;
+            if (!x || !y || !s) {
+                r.Unreadable(key);
+                return std::nullopt;
+            }
             c = {*x, *y, *s};
         }
         out.push_back(c);  // a null entry is an unarranged control
@@ -74,8 +79,17 @@ std::optional<std::vector<PlayerData::Race>> ReadRaces(const KeyedReader& r) {
             auto type = rr.Int32("raceType"), index = rr.Int32("raceIndex"), rivals = rr.Int32("rivalsCount");
             auto complete = rr.Bool("complete");
             auto x = rr.Single("posX"), y = rr.Single("posY");
-            if (!type || !index || !complete || !rivals || !x || !y) return std::nullopt;
+            if (!type || !index || !complete || !rivals || !x || !y) {
+                r.Unreadable("races");
+                return std::nullopt;
+            }
             race = {*type, *index, *complete, *rivals, *x, *y};
+            // The city loads "Races/" + type + "/race_" + index and keeps best results by both.
+            race.raceType = std::clamp(race.raceType, 0, PlayerData::Race::kTypes - 1);
+            race.raceIndex = std::clamp(race.raceIndex, 0, PlayerData::Race::TrackCount(race.raceType));
+            if (race.raceType != *type || race.raceIndex != *index)
+                r.Repair("race offer " + std::to_string(*type) + "/" + std::to_string(*index) + " clamped to " +
+                         std::to_string(race.raceType) + "/" + std::to_string(race.raceIndex));
         }
         out.push_back(race);
     }
@@ -132,17 +146,11 @@ std::string PlayerData::NewGuid() {
 std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, ReadNotes* notes) {
     const nrbf::Object* root = doc.RootObject();
     if (!root || root->kind != nrbf::Object::Kind::Class || doc.ClassOf(*root)->name != "PlayerData") return std::nullopt;
-    KeyedReader r(doc, *root);
+    KeyedReader r(doc, *root, notes);
     PlayerData p{NoGuid{}};
     p.money = Price::startMoney;
-    auto fallback = [&](const char* group) {
-        if (notes) notes->fallbacks.push_back(group);
-    };
-    auto repair = [&](std::string what) {
-        if (notes) notes->repairs.push_back(std::move(what));
-    };
     auto fitted = [&](const char* key, std::size_t stored, std::size_t size) {
-        if (stored != size) repair(std::string(key) + ": " + std::to_string(stored) + " entries fitted to " + std::to_string(size));
+        if (stored != size) r.Repair(std::string(key) + ": " + std::to_string(stored) + " entries fitted to " + std::to_string(size));
     };
 
     // 1. Identity. An empty id would be no credential at all, so it counts as missing.
@@ -150,7 +158,7 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
     if (id && !id->empty()) {
         p.playerId = *id;
     } else {
-        fallback("player id");
+        r.Fallback("player id");
         p.AssignNewGuid();
     }
 
@@ -164,15 +172,18 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
         if (money && level && volume && rotate && sens && places) {
             p.money = *money;
             p.racerLevel = *level;
-            p.musicVolume = *volume;
+            // The tilt steering divides by 1 - sensitivity, and the volume goes to the music source.
+            p.musicVolume = kMusicVolume.Clamp(*volume, kNewMusicVolume);
             p.rotateCamera = *rotate;
-            p.sensitivity = *sens;
+            p.sensitivity = kSensitivity.Clamp(*sens, kNewSensitivity);
+            if (!(p.musicVolume == *volume)) r.Repair("musicVolume " + std::to_string(*volume) + " clamped to " + std::to_string(p.musicVolume));
+            if (!(p.sensitivity == *sens)) r.Repair("sensitivity " + std::to_string(*sens) + " clamped to " + std::to_string(p.sensitivity));
             // An older 5-place list grows to 10; any other length is fitted to the garage too.
             fitted("garagePlace", places->size(), kPlaces);
             p.garagePlace = std::move(*places);
             p.garagePlace.resize(kPlaces);
         } else {
-            fallback("money, level and garage");
+            r.Fallback("money, level and garage");
         }
     }
     // 3. Current place and control scheme, kept within their ranges.
@@ -181,10 +192,10 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
         if (cur && controls) {
             p.curPlace = std::clamp<std::int32_t>(*cur, 0, kPlaces - 1);
             p.controls = std::clamp<std::int32_t>(*controls, 0, kSchemes - 1);
-            if (p.curPlace != *cur) repair("curPlace " + std::to_string(*cur) + " clamped to " + std::to_string(p.curPlace));
-            if (p.controls != *controls) repair("controls " + std::to_string(*controls) + " clamped to " + std::to_string(p.controls));
+            if (p.curPlace != *cur) r.Repair("curPlace " + std::to_string(*cur) + " clamped to " + std::to_string(p.curPlace));
+            if (p.controls != *controls) r.Repair("controls " + std::to_string(*controls) + " clamped to " + std::to_string(p.controls));
         } else {
-            fallback("current place and controls");
+            r.Fallback("current place and controls");
         }
     }
     // 4. Play time and the sign-in wish.
@@ -195,7 +206,7 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
             p.totalSecondsInGame = *seconds;
             p.isAuthenticated = *auth;
         } else {
-            fallback("play time and sign-in");
+            r.Fallback("play time and sign-in");
         }
     }
     // 5. Control layouts, music and sound.
@@ -213,7 +224,7 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
             p.musicEnabled = *music;
             p.soundEnabled = *sound;
         } else {
-            fallback("control layouts, music and sound");
+            r.Fallback("control layouts, music and sound");
         }
     }
     // 6. Units, gearbox, race offers and best results.
@@ -222,18 +233,19 @@ std::optional<PlayerData> PlayerData::FromDocument(const nrbf::Document& doc, Re
         auto races = ReadRaces(r);
         const nrbf::Value* best = r.Find("bestResult");
         auto results = best ? records::ReadBestResult(doc, *best) : std::nullopt;
+        if (best && !results) r.Unreadable("bestResult");
         if (mph && manual && races && results) {
             p.speedInMPH = *mph;
             p.manualTransmission = *manual;
             p.races = std::move(*races);
             p.bestResult = std::move(*results);
         } else {
-            fallback("units, gearbox, race offers and best results");
+            r.Fallback("units, gearbox, race offers and best results");
         }
     }
     // 7. Camera view.
     if (auto view = r.Int32("cameraView")) p.cameraView = *view;
-    else fallback("camera view");
+    else r.Fallback("camera view");
     // Stored list lengths, for the notes (the lists themselves were fitted while read).
     for (const char* key : {"throttleControl", "brakeControl", "handbrakeControl", "nitroControl", "turnLeftControl",
                             "turnRightControl", "steeringWheelsControl", "shiftUpControl", "shiftDownControl", "races"}) {
@@ -312,11 +324,23 @@ bool PlayerData::Purchase(std::int32_t price) {
     return true;
 }
 
-void PlayerData::KeepUnreadableProfile() {
-    if (!unreadableOnDisk_) return;
-    if (engine::Files::Exists(ProfilePath()) && !engine::Files::Copy(ProfilePath(), BadProfilePath()))
-        engine::Log::Warning("cannot keep the unreadable profile as player.bad");
+bool PlayerData::KeepUnreadableProfile() {
+    if (!unreadableOnDisk_) return true;
+    const std::string path = ProfilePath();
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    bool kept;
+    if (ec) kept = !engine::Files::Exists(path);  // gone meanwhile: nothing left to keep
+    else if (size > kMaxProfileBytes) kept = engine::Files::Move(path, BadProfilePath());  // a copy could fill the disk
+    else kept = engine::Files::Copy(path, BadProfilePath());
+    if (!kept) {
+        if (!keepFailureLogged_) engine::Log::Warning("cannot keep the unreadable profile as player.bad, so it is not saved over");
+        keepFailureLogged_ = true;
+        return false;
+    }
+    if (!ec) engine::Log::Warning("the unreadable profile is kept as player.bad");
     unreadableOnDisk_ = false;
+    return true;
 }
 
 void PlayerData::Save(bool onlyLocal) {
@@ -331,27 +355,44 @@ void PlayerData::Save(bool onlyLocal) {
         engine::Log::Warning("PlayerData SerializationException");
         return;
     }
-    KeepUnreadableProfile();
+    if (!KeepUnreadableProfile()) return;
     if (!engine::Files::WriteAtomic(ProfilePath(), bytes)) {
         engine::Log::Warning("cannot write " + ProfilePath());
         engine::Log::Warning("PlayerData save IOException");
         return;
     }
-    if (!onlyLocal && GameServices::Instance().IsLocalUserAuthenticated()) GameServices::Instance().SaveGame();
+    auto& services = records::RecordServices::Get();
+    if (!onlyLocal && services.IsLocalUserAuthenticated()) services.SaveGame();
     engine::Log::Warning("PlayerData saved");
 }
 
 void PlayerData::Load() {
     unreadableOnDisk_ = false;
-    auto bytes = engine::Files::ReadAll(ProfilePath());
+    keepFailureLogged_ = false;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(ProfilePath(), ec);
+    auto bytes = !ec && size > kMaxProfileBytes ? std::nullopt : engine::Files::ReadAll(ProfilePath());
     if (!bytes) {
+        if (!ec && size > kMaxProfileBytes) {
+            engine::Log::Warning("the profile file is too large to be a profile: " + std::to_string(size) + " bytes");
+            unreadableOnDisk_ = true;
+        }
         engine::Log::Warning("PlayerData IOException");
         data = std::make_unique<PlayerData>();
     } else {
         auto r = nrbf::ReadStream(*bytes);
-        std::optional<PlayerData> p = r ? FromDocument(*r.document) : std::nullopt;
+        ReadNotes notes;
+        std::optional<PlayerData> p = r ? FromDocument(*r.document, &notes) : std::nullopt;
         if (p) {
             data = std::make_unique<PlayerData>(std::move(*p));
+            // Stored values that could not be read are lost from the profile by their group's
+            // fallback: the file as it is stays beside the next save.
+            if (!notes.unreadable.empty()) {
+                std::string keys;
+                for (const auto& k : notes.unreadable) keys += (keys.empty() ? "" : ", ") + k;
+                engine::Log::Warning("PlayerData keys that could not be read: " + keys);
+                unreadableOnDisk_ = true;
+            }
         } else {
             engine::Log::Warning(r ? "PlayerData IOException" : "PlayerData SerializationException");
             data = std::make_unique<PlayerData>();
@@ -403,8 +444,7 @@ void PlayerData::LoadFromBytesArray(std::span<const std::uint8_t> bytes) {
     data = std::make_unique<PlayerData>(std::move(*profile));
     engine::Bytes profileBytes;
     data->Serialize(profileBytes);
-    KeepUnreadableProfile();
-    if (!engine::Files::WriteAtomic(ProfilePath(), profileBytes)) {
+    if (!KeepUnreadableProfile() || !engine::Files::WriteAtomic(ProfilePath(), profileBytes)) {
         engine::Log::Warning("cannot write " + ProfilePath());
         engine::Log::Warning("LoadFromOneFile() data IOException");
         return;

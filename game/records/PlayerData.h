@@ -5,7 +5,9 @@
 #include "game/records/BestResult.h"
 #include "game/records/Nrbf.h"
 #include "game/records/ReadNotes.h"
+#include "game/records/ValueRange.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -19,7 +21,15 @@ public:
         float x = 0, y = 0, scale = 0;
     };
     struct Race {
+        // Race.RaceType: Sprint 0, Drift 1, Drag 2; each has its numbered tracks from 1.
+        static constexpr std::int32_t kTypes = 3;
+        static constexpr std::array<std::int32_t, kTypes> kTrackCounts{9, 4, 2};
+        static constexpr std::int32_t TrackCount(std::int32_t type) {
+            return type >= 0 && type < kTypes ? kTrackCounts[static_cast<std::size_t>(type)] : 0;
+        }
+
         std::int32_t raceType = 0;
+        // 1 .. the type's track count; 0 = never generated.
         std::int32_t raceIndex = 0;
         bool complete = false;
         std::int32_t rivalsCount = 0;
@@ -27,6 +37,9 @@ public:
     };
 
     static constexpr std::size_t kPlaces = 10, kOldPlaces = 5, kSchemes = 3, kRaces = 4;
+    // The settings sliders' ranges (the tilt steering needs sensitivity below 1).
+    static constexpr records::FloatRange kMusicVolume{0.f, 1.f}, kSensitivity{0.f, 0.95f};
+    static constexpr float kNewMusicVolume = 0.2f, kNewSensitivity = 0.5f;
 
     std::string playerId;
     std::int32_t money = 0;
@@ -36,12 +49,12 @@ public:
     std::int32_t cameraView = 0;
     bool musicEnabled = true;
     bool soundEnabled = true;
-    float musicVolume = 0.2f;
+    float musicVolume = kNewMusicVolume;
     bool rotateCamera = true;
     std::int32_t controls = 0;
     bool speedInMPH = false;
     bool manualTransmission = false;
-    float sensitivity = 0.5f;
+    float sensitivity = kNewSensitivity;
     std::vector<Control> throttleControl = std::vector<Control>(kSchemes);
     std::vector<Control> brakeControl = std::vector<Control>(kSchemes);
     std::vector<Control> handbrakeControl = std::vector<Control>(kSchemes);
@@ -75,6 +88,8 @@ public:
 
     static std::string ProfilePath();       // persistent data folder + "/player"
     static std::string BadProfilePath();    // where an unreadable profile is kept: "player.bad"
+    // No profile comes near this size; a larger file is not read, and is moved aside, not copied.
+    static constexpr std::uintmax_t kMaxProfileBytes = 1 << 20;
     static std::string CarFilePath(const std::string& fileName);
     // A new GUID from the system's secure random source, lower-case 8-4-4-4-12.
     static std::string NewGuid();
@@ -85,7 +100,10 @@ private:
     struct NoGuid {};
     explicit PlayerData(NoGuid) {}
     void AssignNewGuid();
-    // Before the first write over an unreadable profile file, keep that file as "player.bad".
-    static void KeepUnreadableProfile();
+    // Before the first write over a profile file that was not read whole (unreadable, too large,
+    // or with stored keys that could not be read), keeps that file as "player.bad". False when
+    // it could not be kept: the file must then not be written over.
+    static bool KeepUnreadableProfile();
     static bool unreadableOnDisk_;
+    static bool keepFailureLogged_;
 };

@@ -1,7 +1,7 @@
 #include "game/records/RacerLevel.h"
 
 #include "game/records/PlayerData.h"
-#include "game/shell/Translate.h"
+#include "game/records/RecordServices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +11,8 @@
 namespace {
 
 std::int32_t Experience() { return PlayerData::data ? PlayerData::data->racerLevel : 0; }
+
+std::string Text(std::string_view key) { return records::RecordServices::Get().Text(key); }
 
 struct Item {
     std::int32_t level;
@@ -23,10 +25,10 @@ void AppendMatching(std::string& out, std::int32_t level, const char* heading, s
     for (const auto& item : items) {
         if (item.level != level) continue;
         if (!names.empty()) names += ", ";
-        names += Translate::Get(item.key);
+        names += Text(item.key);
     }
     if (names.empty()) return;
-    out += "\n" + Translate::Get(heading) + ": " + names;
+    out += "\n" + Text(heading) + ": " + names;
 }
 
 } // namespace
@@ -53,21 +55,21 @@ std::string RacerLevel::GetUnlockedString() { return GetUnlockedString(CurrentLe
 
 std::string RacerLevel::GetUnlockedString(std::int32_t L) {
     std::string out;
-    if (std::find(cars.begin(), cars.end(), L) != cars.end()) out += "\n" + Translate::Get("carUnlocked");
+    if (std::find(cars.begin(), cars.end(), L) != cars.end()) out += "\n" + Text("carUnlocked");
     for (std::size_t n = 0; n < wheelsPacks.size(); ++n)
         if (wheelsPacks[n] == L) {
-            out += "\n" + Translate::Get("wheelsPackTitle") + " " + std::to_string(n + 1);
+            out += "\n" + Text("wheelsPackTitle") + " " + std::to_string(n + 1);
             break;
         }
     for (std::size_t n = 0; n < decalsLists.size(); ++n)
         if (decalsLists[n] == L) {
-            out += "\n" + Translate::Get("vinylsPackTitle") + " " + std::to_string(n + 1);
+            out += "\n" + Text("vinylsPackTitle") + " " + std::to_string(n + 1);
             break;
         }
     for (const auto& [level, key] : {std::pair{matPaint, "matPaint"}, std::pair{metallicPaint, "metallicPaint"},
                                      std::pair{chameleonPaint, "chameleonPaint"}, std::pair{perlPaint, "perlPaint"}})
         if (level == L) {
-            out += "\n" + Translate::Get("paintUnlocked") + ": " + Translate::Get(key);
+            out += "\n" + Text("paintUnlocked") + ": " + Text(key);
             break;
         }
     AppendMatching(out, L, "upgradeUnlocked",

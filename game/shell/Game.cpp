@@ -14,6 +14,7 @@
 #include "game/records/PlayerData.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/LoadingImage.h"
+#include "game/shell/ShellRecordServices.h"
 
 using namespace engine;
 
@@ -52,6 +53,7 @@ void Game::Awake() {
     // 2.-4.
     Application::SetTargetFrameRate(60);
     GameServices::Instance().Initialize();
+    ShellRecordServices::Register();
     PlayerData::Load();
     // 5. the publisher decides whether the consent screen comes first
     std::vector<std::string> sw = Publisher::RemoteSwitch("400");

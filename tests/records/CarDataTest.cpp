@@ -8,8 +8,10 @@
 #include "tests/records/Fixtures.h"
 #include "tests/records/MonoReader.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -79,8 +81,15 @@ TEST(CarData, OlderWheelKeysFillBothAxlesAsSeparateCopies) {
     EXPECT_EQ(c.inchesFront, 16);
     EXPECT_EQ(c.wheelsRearPaint.material, 2);
     EXPECT_EQ(c.brakesFrontPaint.color[0], engine::Color(1.f, 0.8f, 0.f, 1.f));
+    // Repainting the front tyres and storing the record leaves the rear tyres' stored paint.
     c.wheelsFrontPaint.color[0] = engine::Color(0, 1, 0, 1);
-    EXPECT_EQ(c.wheelsRearPaint.color[0], engine::Color(0.9f, 0.1f, 0.1f, 1.f));
+    engine::Bytes bytes;
+    c.Serialize(bytes);
+    std::size_t offset = 0;
+    auto back = CarData::Deserialize(bytes, offset);
+    ASSERT_TRUE(back.data);
+    EXPECT_EQ(back.data->wheelsFrontPaint.color[0], engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(back.data->wheelsRearPaint.color[0], engine::Color(0.9f, 0.1f, 0.1f, 1.f));
 }
 
 TEST(CarData, RecordWithoutPaintKeepsPaintUnloaded) {
@@ -131,7 +140,7 @@ TEST(CarData, EachGroupFallsBackAlone) {
         {"brakesAngleRear", "can not load wheels settings", [](const CarData& c) {
              EXPECT_EQ(c.brakesAngleFront, 165);
              EXPECT_EQ(c.brakesAngleRear, 165);
-             EXPECT_EQ(c.clearance, 1200);
+             EXPECT_EQ(c.clearance, 100);  // the stored 60 taken as old steps of 20, held to the top one
              EXPECT_EQ(c.wheelsWidthRear, 20);
          }},
         {"lightsColor", "can not load paint", [](const CarData& c) {
@@ -158,12 +167,12 @@ TEST(CarData, EachGroupFallsBackAlone) {
         ASSERT_TRUE(doc_edit::Drop(doc, tc.key));
         LogCapture log;
         CarData c = Read(doc);
-        if (tc.warning) {
-            EXPECT_TRUE(log.Contains(LogLevel::Warning, tc.warning));
-            EXPECT_EQ(log.Lines().size(), 1u);
-        } else {
-            EXPECT_TRUE(log.Lines().empty());
+        std::vector<std::string> lines;
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.level, LogLevel::Warning) << line.text;
+            lines.push_back(line.text);
         }
+        EXPECT_EQ(lines, tc.warning ? std::vector<std::string>{tc.warning} : std::vector<std::string>{});
         tc.check(c);
     }
 }
@@ -221,8 +230,9 @@ TEST(CarData, DecalLayersWithForeignPicturesOrSidesAreDropped) {
         EXPECT_EQ(log.Count("decal layer dropped"), tc.kept ? 0 : 1);
         EXPECT_FALSE(log.Contains("can not load decals"));
         ASSERT_EQ(r.data->decals.size(), tc.kept ? 2u : 1u);
+        EXPECT_EQ(r.data->decals.front().texture_name, tc.kept ? tc.name : "5");
+        EXPECT_EQ(r.data->decals.front().scaleX, 2.f);
         EXPECT_EQ(r.data->decals.back().texture_name, "5");
-        if (tc.kept) EXPECT_EQ(r.data->decals[0].scaleX, 2.f);
     }
 }
 
@@ -231,7 +241,9 @@ TEST(CarData, NullDecalLayerIsDropped) {
     src.decals.resize(2);
     src.decals[0].texture_name = src.decals[1].texture_name = "3";
     nrbf::Document doc = src.ToDocument();
-    doc_edit::Member(doc, "decals")->values[0] = nrbf::Value::Null();
+    nrbf::Object* layers = doc_edit::Member(doc, "decals");
+    ASSERT_TRUE(layers);
+    layers->values[0] = nrbf::Value::Null();
     LogCapture log;
     CarData c = Read(doc);
     EXPECT_EQ(c.decals.size(), 1u);
@@ -244,6 +256,7 @@ TEST(CarData, RootOfAnotherClassIsNotACarRecord) {
     auto r = CarData::Deserialize(bytes, offset);
     EXPECT_FALSE(r.data);
     EXPECT_EQ(r.error, CarData::ReadError::NotCarData);
+    ASSERT_GT(bytes.size(), 100u);
     engine::Bytes broken(bytes.begin(), bytes.begin() + 100);
     offset = 0;
     EXPECT_EQ(CarData::Deserialize(broken, offset).error, CarData::ReadError::Serialization);
@@ -287,6 +300,86 @@ TEST(CarData, FileWriteKeepsTheOldFileWhenItFails) {
     EXPECT_EQ(back.data->hood, 4);
     EXPECT_FALSE(c.WriteFile(dir + "/missing-folder/celica_1"));
     EXPECT_EQ(CarData::ReadFile(dir + "/missing-folder/celica_1").error, CarData::ReadError::File);
+}
+
+// Stored set-up values outside what the menus offer are held to the menus' ranges on reading,
+// each with a note; values inside stay as stored.
+TEST(CarData, StoredTuningValuesAreHeldToTheMenuRanges) {
+    struct Case { const char* key; std::int32_t CarData::*field; std::int32_t stored, held; };
+    const std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const Case cases[] = {
+        {"exhaustTipSize", &CarData::exhaustTipSize, 250, 100},
+        {"clearance", &CarData::clearance, 1000, 100},
+        {"clearanceAngle", &CarData::clearanceAngle, -300, -100},
+        {"wheelsTrackWidthFront", &CarData::wheelsTrackWidthFront, 500, 100},
+        {"wheelsTrackWidthRear", &CarData::wheelsTrackWidthRear, -20, 0},
+        {"wheelsCamberFront", &CarData::wheelsCamberFront, 1000, 100},
+        {"wheelsCamberRear", &CarData::wheelsCamberRear, -50, 0},
+        {"wheelsWidthFront", &CarData::wheelsWidthFront, 101, 100},
+        {"wheelsWidthRear", &CarData::wheelsWidthRear, kMin, 0},
+        {"brakesAngleFront", &CarData::brakesAngleFront, 0, 90},
+        {"brakesAngleRear", &CarData::brakesAngleRear, 361, 240},
+        {"inchesFront", &CarData::inchesFront, 99, 21},
+        {"clearanceAngle", &CarData::clearanceAngle, -20, -20},
+        {"brakesAngleRear", &CarData::brakesAngleRear, 200, 200},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(std::string(tc.key) + " " + std::to_string(tc.stored));
+        nrbf::Document doc = FixtureDoc("car");
+        ASSERT_TRUE(doc_edit::Set(doc, tc.key, nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Int32), nrbf::Value::Int32(tc.stored)));
+        ReadNotes notes;
+        auto c = CarData::FromDocument(doc, &notes);
+        ASSERT_TRUE(c);
+        EXPECT_EQ((*c).*tc.field, tc.held);
+        EXPECT_EQ(notes.repairs.size(), tc.stored == tc.held ? 0u : 1u);
+        EXPECT_TRUE(notes.fallbacks.empty());
+    }
+}
+
+// A stored scale of 1000 made the vinyl composition ask for a picture it could not allocate.
+TEST(CarData, StoredDecalPlacementIsHeldToTheEditorRanges) {
+    using Layer = CarData::DecalSerializable;
+    struct Case { const char* what; float Layer::*field; float stored, held; };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"scaleX", &Layer::scaleX, 1000.f, 5.f},   {"scaleY", &Layer::scaleY, 20.f, 5.f},
+        {"scaleX", &Layer::scaleX, 0.f, 0.05f},    {"scaleY", &Layer::scaleY, -inf, 0.05f},
+        {"scaleX", &Layer::scaleX, nan, 1.f},      {"scaleY", &Layer::scaleY, 1.75f, 1.75f},
+        {"posX", &Layer::posX, 5000.f, 1024.f},    {"posY", &Layer::posY, -1e9f, -1024.f},
+        {"posX", &Layer::posX, nan, 0.f},          {"posY", &Layer::posY, -40.f, -40.f},
+        {"perspective", &Layer::perspective, 3.f, 1.f}, {"perspective", &Layer::perspective, -inf, -1.f},
+        {"perspective", &Layer::perspective, nan, 0.f}, {"perspective", &Layer::perspective, -0.5f, -0.5f},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(std::string(tc.what) + " " + std::to_string(tc.stored));
+        CarData src;
+        src.decals.resize(1);
+        src.decals[0].texture_name = "12";
+        src.decals[0].scaleX = src.decals[0].scaleY = 1.f;
+        src.decals[0].*tc.field = tc.stored;
+        ReadNotes notes;
+        auto c = CarData::FromDocument(src.ToDocument(), &notes);
+        ASSERT_TRUE(c);
+        ASSERT_EQ(c->decals.size(), 1u);
+        EXPECT_EQ(c->decals[0].*tc.field, tc.held);
+        bool same = tc.stored == tc.held;
+        EXPECT_EQ(notes.repairs.size(), same ? 0u : 1u);
+    }
+}
+
+// Records from before wheel fitment stored ride height in steps of 20 percent; a damaged step
+// must not overflow when it is multiplied.
+TEST(CarData, OlderRideHeightIsHeldBeforeItIsMultiplied) {
+    struct Case { std::int32_t stored, held; };
+    const Case cases[] = {{3, 60}, {5, 100}, {6, 100}, {107374183, 100}, {2147483647, 100}, {-7, 0}};
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.stored);
+        nrbf::Document doc = FixtureDoc("car");
+        ASSERT_TRUE(doc_edit::Drop(doc, "brakesAngleRear"));  // the fitment group falls back
+        ASSERT_TRUE(doc_edit::Set(doc, "clearance", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Int32), nrbf::Value::Int32(tc.stored)));
+        CarData c = Read(doc);
+        EXPECT_EQ(c.clearance, tc.held);
+    }
 }
 
 } // namespace

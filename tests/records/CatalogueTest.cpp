@@ -5,11 +5,9 @@
 #include "game/records/PlayerData.h"
 #include "game/records/Price.h"
 #include "game/records/RacerLevel.h"
-#include "game/shell/Translate.h"
+#include "tests/records/TestRecordServices.h"
 
 #include <gtest/gtest.h>
-#include <algorithm>
-#include <set>
 
 namespace {
 
@@ -99,7 +97,8 @@ TEST(RacerLevel, LevelFromExperience) {
 }
 
 TEST(RacerLevel, UnlockTextNamesWhatTheLevelOpens) {
-    auto t = [](const char* key) { return Translate::Get(key); };
+    TestRecordServices services;
+    auto t = [&](const char* key) { return services.Text(key); };
     EXPECT_EQ(RacerLevel::GetUnlockedString(8),
               "\n" + t("carUnlocked") + "\n" + t("vinylsPackTitle") + " 1\n" + t("upgradeUnlocked") + ": " + t("massTitle") +
                   "\n" + t("partPaintUnlocked") + ": " + t("carBodyPaintTitle") + ", " + t("roofTitle") + ", " + t("doorsTitle") +
@@ -118,41 +117,6 @@ TEST(RacerLevel, UnlockTextNamesWhatTheLevelOpens) {
     EXPECT_EQ(RacerLevel::GetUnlockedString(4), "\n" + t("upgradeUnlocked") + ": " + t("transmissionTitle") + ", " + t("brakesTitle"));
 }
 
-TEST(Translate, TableHoldsEveryKeyOnceWithItsText) {
-    const auto& entries = Translate::Entries();
-    EXPECT_EQ(entries.size(), 152u);
-    std::set<std::string_view> keys;
-    for (const auto& [k, v] : entries) {
-        EXPECT_TRUE(keys.insert(k).second) << k;
-        EXPECT_FALSE(v.empty()) << k;
-    }
-    EXPECT_EQ(entries.front().first, "rateGame");
-    EXPECT_EQ(entries.back().first, "resetControls");
-    EXPECT_EQ(Translate::Get("noMoney"), "没有足够的钱");
-    EXPECT_EQ(Translate::Get("raceInfo"), "第一名\n第二名\n第三名\n\n车手\n距离\n\n记录");
-    EXPECT_EQ(Translate::Get("serverErrorMessageBlocked"), "The message has been blockd.");
-    std::string need = Translate::Get("needLevel");
-    need.replace(need.find("VALUE"), 5, "8");
-    EXPECT_EQ(need, "你需要升到 8 级！");
-    EXPECT_EQ(Translate::Get("no such key"), "no such key");
-}
-
-TEST(Translate, UpgradeListsHaveOneItemPerElement) {
-    struct Case { const char* key; std::size_t items; };
-    const Case cases[] = {{"engine", 11}, {"engineBlock", 8}, {"transmission", 5}, {"suspension", 7}, {"nitro", 3},
-                          {"tires", 3}, {"brakes", 7}, {"mass", 6}, {"turbo", 3}};
-    for (const auto& c : cases) {
-        std::string text = Translate::Get(c.key);
-        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '~')) + 1, c.items) << c.key;
-    }
-}
-
-TEST(Translate, WheelsSideNamesTheAxle) {
-    EXPECT_EQ(Translate::WheelsSide(CarTuningNew::WheelsSide::All), "全部");
-    EXPECT_EQ(Translate::WheelsSide(CarTuningNew::WheelsSide::Front), "前面");
-    EXPECT_EQ(Translate::WheelsSide(CarTuningNew::WheelsSide::Rear), "后面");
-}
-
 } // namespace
 
 #include "game/records/CarInfoText.h"
@@ -160,6 +124,8 @@ TEST(Translate, WheelsSideNamesTheAxle) {
 namespace {
 
 TEST(CarInfoText, PowerAndWeightShowWholeChangesInColour) {
+    TestRecordServices services;
+    services.texts = {{"infoPower", "力量: VALUEhp"}, {"infoWeight", "重量: VALUEkg"}};
     EXPECT_EQ(CarInfoText::Power(150.9f, 150.9f), "力量: 150hp");
     EXPECT_EQ(CarInfoText::Power(150.f, 150.6f), "力量: 150hp");  // no "+0"
     EXPECT_EQ(CarInfoText::Power(150.f, 172.4f), "力量: 150<color=#00ff00ff>+22</color>hp");

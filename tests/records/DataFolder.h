@@ -1,8 +1,9 @@
 #pragma once
 // Points the persistent data folder at a fresh temporary folder for one test, and forgets the
-// current profile, so file tests never touch a real installation or each other.
+// current profile, so file tests never touch a real installation or each other. The shell's
+// services are stood in for by `services_`.
 #include "game/records/PlayerData.h"
-#include "game/shell/GameServices.h"
+#include "tests/records/TestRecordServices.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <cstdlib>
@@ -20,12 +21,11 @@ protected:
     }
     void TearDown() override {
         PlayerData::data.reset();
-        GameServices::Instance().SetAuthenticatedQuery(nullptr);
-        GameServices::Instance().SetSaveGameHandler(nullptr);
         folder_.reset();
     }
     std::string File(const std::string& name) const { return folder_->File(name); }
 
+    TestRecordServices services_;
     std::unique_ptr<TempDataFolder> folder_;
     std::string dir_;
 };

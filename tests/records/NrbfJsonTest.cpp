@@ -11,30 +11,41 @@ namespace {
 
 class JsonRoundTrip : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(JsonRoundTrip, ShowThenWriteJsonReproducesTheStreams) {
-    const engine::Bytes original = fixtures::Bytes(GetParam());
-    engine::Bytes rewritten;
+// Rewrites every stream through its JSON text, as the tool's user would edit it.
+void ThroughJson(const engine::Bytes& original, engine::Bytes& rewritten) {
     std::size_t offset = 0;
     while (offset < original.size()) {
         auto r = nrbf::ReadStream(original, offset);
         ASSERT_TRUE(r) << r.error;
-        // Through text, as the tool's user would edit it.
         auto json = nlohmann::ordered_json::parse(nrbf::ToJson(*r.document).dump(1));
         std::string error;
         auto doc = nrbf::FromJson(json, error);
         ASSERT_TRUE(doc) << error;
         ASSERT_TRUE(nrbf::WriteStream(*doc, rewritten));
     }
+}
+
+TEST_P(JsonRoundTrip, ShowThenWriteJsonReproducesTheStreams) {
+    engine::Bytes rewritten;
+    ASSERT_NO_FATAL_FAILURE(ThroughJson(fixtures::Bytes(GetParam()), rewritten));
     std::string dump;
-    offset = 0;
+    std::size_t offset = 0;
     while (offset < rewritten.size()) {
         auto r = nrbf::ReadStream(rewritten, offset);
         ASSERT_TRUE(r) << r.error;
         dump += nrbf::DumpStream(*r.document);
     }
     EXPECT_EQ(dump, fixtures::Expected(GetParam()));
-    if (GetParam().rfind("car", 0) == 0) {
-        EXPECT_EQ(rewritten, original);  // byte for byte
+}
+
+TEST(Json, CarRecordsComeBackByteForByte) {
+    for (const char* name : {"car", "car_no_decals", "car_no_paint", "car_old_wheels"}) {
+        SCOPED_TRACE(name);
+        const engine::Bytes original = fixtures::Bytes(name);
+        ASSERT_FALSE(original.empty());
+        engine::Bytes rewritten;
+        ASSERT_NO_FATAL_FAILURE(ThroughJson(original, rewritten));
+        EXPECT_EQ(rewritten, original);
     }
 }
 

@@ -7,11 +7,14 @@
 #include "game/records/NrbfWriter.h"
 #include "game/records/PlayerData.h"
 #include "tests/records/DataFolder.h"
+#include "tests/records/DocumentEdit.h"
 #include "tests/records/Fixtures.h"
 #include "tests/records/MonoReader.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,6 +54,7 @@ TEST_F(ProfileFiles, FirstStartMakesANewProfileAndWritesNothing) {
 
 TEST_F(ProfileFiles, SaveThenLoadKeepsTheProfile) {
     PlayerData::Load();
+    ASSERT_TRUE(PlayerData::data);
     PlayerData::data->money = 777;
     PlayerData::data->garagePlace[0] = "supra";
     PlayerData::data->bestResult[1][4] = 99.5f;
@@ -60,6 +64,7 @@ TEST_F(ProfileFiles, SaveThenLoadKeepsTheProfile) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayerData saved"));
     PlayerData::data.reset();
     PlayerData::Load();
+    ASSERT_TRUE(PlayerData::data);
     EXPECT_FALSE(log.Contains("PlayerData IOException"));
     EXPECT_EQ(PlayerData::data->money, 777);
     EXPECT_EQ(PlayerData::data->garagePlace[0], "supra");
@@ -79,26 +84,23 @@ TEST_F(ProfileFiles, SavedGameHookRunsOnlyForNonLocalSavesWhileSignedIn) {
     struct Case { bool onlyLocal, signedIn; int calls; };
     const Case cases[] = {{false, true, 1}, {true, true, 0}, {false, false, 0}};
     for (const auto& c : cases) {
-        int calls = 0;
-        GameServices::Instance().SetAuthenticatedQuery([&] { return c.signedIn; });
-        GameServices::Instance().SetSaveGameHandler([&] { ++calls; });
+        services_.saveGameCalls = 0;
+        services_.signedIn = c.signedIn;
         PlayerData::data = std::make_unique<PlayerData>();
         PlayerData::Save(c.onlyLocal);
-        EXPECT_EQ(calls, c.calls) << c.onlyLocal << c.signedIn;
+        EXPECT_EQ(services_.saveGameCalls, c.calls) << c.onlyLocal << c.signedIn;
     }
 }
 
 TEST_F(ProfileFiles, FailedSaveLeavesTheOldFileAndSkipsTheHook) {
     std::filesystem::create_directories(File("player"));  // nothing can be renamed over it
-    int calls = 0;
-    GameServices::Instance().SetAuthenticatedQuery([] { return true; });
-    GameServices::Instance().SetSaveGameHandler([&] { ++calls; });
+    services_.signedIn = true;
     PlayerData::data = std::make_unique<PlayerData>();
     LogCapture log;
     PlayerData::Save(false);
     EXPECT_TRUE(log.Contains("PlayerData save IOException"));
     EXPECT_FALSE(log.Contains("PlayerData saved"));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(services_.saveGameCalls, 0);
     EXPECT_TRUE(std::filesystem::is_directory(File("player")));
     // No temporary file is left beside it.
     int entries = 0;
@@ -118,19 +120,120 @@ TEST_F(ProfileFiles, UnreadableProfileIsKeptAsPlayerBadBeforeTheFirstSave) {
         ASSERT_TRUE(Files::WriteAtomic(File("player"), c.content));
         LogCapture log;
         PlayerData::Load();
+        ASSERT_TRUE(PlayerData::data);
         EXPECT_TRUE(log.Contains(c.line));
         EXPECT_TRUE(log.Contains("PlayerData loaded"));
         EXPECT_EQ(PlayerData::data->money, 19000);
-        EXPECT_EQ(*Files::ReadAll(File("player")), c.content);  // not written until the next save
+        EXPECT_EQ(Files::ReadAll(File("player")), c.content);  // not written until the next save
         PlayerData::data->money = 5;
         PlayerData::Save(true);
-        EXPECT_EQ(*Files::ReadAll(File("player.bad")), c.content);
+        EXPECT_EQ(Files::ReadAll(File("player.bad")), c.content);
         PlayerData::Save(true);  // only the first save keeps it
-        EXPECT_EQ(*Files::ReadAll(File("player.bad")), c.content);
+        EXPECT_EQ(Files::ReadAll(File("player.bad")), c.content);
         PlayerData::data.reset();
         PlayerData::Load();
+        ASSERT_TRUE(PlayerData::data);
         EXPECT_EQ(PlayerData::data->money, 5);
     }
+}
+
+// The fixture profile with its stored money of another type than the profile's.
+engine::Bytes ProfileWithMistypedMoney() {
+    nrbf::Document doc = fixtures::Document("profile");
+    engine::Bytes bytes;
+    if (!doc_edit::Set(doc, "money", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Single), nrbf::Value::Single(5.f)))
+        return bytes;
+    nrbf::WriteStream(doc, bytes);
+    return bytes;
+}
+
+TEST_F(ProfileFiles, StoredKeyOfTheWrongTypeKeepsTheFileAsPlayerBad) {
+    const engine::Bytes stored = ProfileWithMistypedMoney();
+    ASSERT_FALSE(stored.empty());
+    ASSERT_TRUE(Files::WriteAtomic(File("player"), stored));
+    LogCapture log;
+    PlayerData::Load();
+    ASSERT_TRUE(PlayerData::data);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayerData keys that could not be read: money"));
+    // Its group falls back; the other groups are read as stored.
+    EXPECT_EQ(PlayerData::data->money, 19000);
+    EXPECT_EQ(PlayerData::data->garagePlace[0], "");
+    EXPECT_EQ(PlayerData::data->curPlace, 2);
+    EXPECT_EQ(PlayerData::data->controls, 1);
+    EXPECT_TRUE(PlayerData::data->speedInMPH);
+    EXPECT_EQ(PlayerData::data->bestResult[1][2], 4321.f);
+    PlayerData::Save(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "the unreadable profile is kept as player.bad"));
+    EXPECT_EQ(Files::ReadAll(File("player.bad")), stored);
+    EXPECT_NE(Files::ReadAll(File("player")), stored);
+}
+
+TEST_F(ProfileFiles, KeyMissingFromAnOlderProfileNeedsNoSideCopy) {
+    ASSERT_TRUE(Files::WriteAtomic(File("player"), fixtures::Bytes("profile_before_auth")));
+    LogCapture log;
+    PlayerData::Load();
+    ASSERT_TRUE(PlayerData::data);
+    PlayerData::Save(true);
+    EXPECT_TRUE(log.Contains("PlayerData saved"));
+    EXPECT_FALSE(Files::Exists(File("player.bad")));
+}
+
+// When the side copy cannot be made, the old file stays as it is: nothing is saved over it.
+TEST_F(ProfileFiles, FailedSideCopyKeepsTheOldFile) {
+    struct Case { const char* what; engine::Bytes content; };
+    const Case cases[] = {{"garbage", engine::Bytes{0, 1, 2, 3, 4, 5}}, {"a key of the wrong type", ProfileWithMistypedMoney()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Files::WriteAtomic(File("player"), c.content));
+        std::filesystem::create_directories(File("player.bad"));  // nothing can be copied or moved there
+        services_.signedIn = true;
+        services_.saveGameCalls = 0;
+        LogCapture log;
+        PlayerData::Load();
+        ASSERT_TRUE(PlayerData::data);
+        PlayerData::Save(false);
+        PlayerData::Save(false);
+        EXPECT_EQ(Files::ReadAll(File("player")), c.content);
+        EXPECT_EQ(log.Count("cannot keep the unreadable profile as player.bad, so it is not saved over"), 1);
+        EXPECT_FALSE(log.Contains("PlayerData saved"));
+        EXPECT_EQ(services_.saveGameCalls, 0);
+        // The import writes the profile file too, and refuses the same way.
+        engine::Bytes image;
+        PlayerData().Serialize(image);
+        PlayerData::LoadFromBytesArray(image);
+        EXPECT_TRUE(log.Contains("LoadFromOneFile() data IOException"));
+        EXPECT_EQ(Files::ReadAll(File("player")), c.content);
+        std::filesystem::remove(File("player.bad"));
+    }
+}
+
+// A profile file far larger than any profile is neither read nor copied: it is moved aside.
+TEST_F(ProfileFiles, HugeProfileIsMovedAsideNotCopied) {
+    const std::uintmax_t size = 256u << 20;  // sparse: it takes no disk space
+    {
+        std::ofstream make(File("player"), std::ios::binary);
+        ASSERT_TRUE(make);
+    }
+    std::filesystem::resize_file(File("player"), size);
+    struct stat before {};
+    ASSERT_EQ(::stat(File("player").c_str(), &before), 0);
+    LogCapture log;
+    PlayerData::Load();
+    ASSERT_TRUE(PlayerData::data);
+    EXPECT_TRUE(log.Contains("the profile file is too large to be a profile: " + std::to_string(size) + " bytes"));
+    EXPECT_TRUE(log.Contains("PlayerData IOException"));
+    EXPECT_EQ(PlayerData::data->money, 19000);
+    PlayerData::Save(true);
+    EXPECT_TRUE(log.Contains("PlayerData saved"));
+    struct stat bad {};
+    ASSERT_EQ(::stat(File("player.bad").c_str(), &bad), 0);
+    EXPECT_EQ(bad.st_ino, before.st_ino);  // the same file, renamed
+    EXPECT_EQ(static_cast<std::uintmax_t>(bad.st_size), size);
+    PlayerData::data.reset();
+    PlayerData::Load();
+    ASSERT_TRUE(PlayerData::data);
+    EXPECT_EQ(PlayerData::data->money, 19000);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayerData loaded"));
 }
 
 TEST_F(ProfileFiles, OneFileImageHoldsTheProfileAndEachCarInPlaceOrder) {
@@ -196,10 +299,12 @@ TEST_F(ProfileFiles, ImportWritesOnlyCarFilesWithCatalogueNames) {
     }
     LogCapture log;
     PlayerData::LoadFromBytesArray(image);
+    ASSERT_TRUE(PlayerData::data);
     EXPECT_EQ(PlayerData::data->money, 4242);
     EXPECT_EQ(log.Count("LoadFromOneFile() carData IOException"), 6);
-    EXPECT_TRUE(Files::Exists(File("supra_2")));
-    EXPECT_EQ(CarData::ReadFile(File("supra_2")).data->wing, 2);
+    auto supra = CarData::ReadFile(File("supra_2"));
+    ASSERT_TRUE(supra.data);
+    EXPECT_EQ(supra.data->wing, 2);
     int files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_)) ++files;
     EXPECT_EQ(files, 2);  // player and supra_2
@@ -212,6 +317,7 @@ TEST_F(ProfileFiles, ImportOfABrokenImageStopsAtTheProfile) {
     LogCapture log;
     PlayerData::LoadFromBytesArray(engine::Bytes{0, 1, 2});
     EXPECT_TRUE(log.Contains("LoadFromOneFile() data IOException"));
+    ASSERT_TRUE(PlayerData::data);
     EXPECT_EQ(PlayerData::data->money, 1);
     EXPECT_FALSE(Files::Exists(File("player")));
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <regex>
 
 namespace {
@@ -138,10 +139,17 @@ TEST(PlayerData, EachGroupFallsBackAlone) {
 TEST(PlayerData, KeysOfTheWrongTypeCountAsMissing) {
     nrbf::Document doc = FixtureDoc("profile");
     ASSERT_TRUE(doc_edit::Set(doc, "money", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Single), nrbf::Value::Single(5.f)));
-    auto race = doc_edit::Member(doc, "races")->values[0];
+    const nrbf::Object* races = doc_edit::Member(doc, "races");
+    ASSERT_TRUE(races);
+    auto race = races->values[0];
     ASSERT_TRUE(doc_edit::Set(doc, "bestResult", nrbf::TypeInfo::Object(), race));
     ASSERT_TRUE(doc_edit::Set(doc, "playerId", nrbf::TypeInfo::Object(), nrbf::Value::Null()));
-    PlayerData p = Read(doc);
+    ReadNotes notes;
+    auto read = PlayerData::FromDocument(doc, &notes);
+    ASSERT_TRUE(read);
+    const PlayerData& p = *read;
+    // Unlike a missing key, a stored one that cannot be read is noted: its value is lost.
+    EXPECT_EQ(notes.unreadable, (std::vector<std::string>{"money", "bestResult"}));
     EXPECT_EQ(p.money, 19000);
     EXPECT_EQ(p.garagePlace, std::vector<std::string>(10));
     EXPECT_TRUE(p.bestResult.empty());
@@ -154,15 +162,16 @@ TEST(PlayerData, StoredRangesAndLengthsAreRepaired) {
     ASSERT_TRUE(doc_edit::Set(doc, "curPlace", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Int32), nrbf::Value::Int32(42)));
     ASSERT_TRUE(doc_edit::Set(doc, "controls", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Int32), nrbf::Value::Int32(-3)));
     auto* places = doc_edit::Member(doc, "garagePlace");
+    auto* throttle = doc_edit::Member(doc, "throttleControl");
+    auto* races = doc_edit::Member(doc, "races");
+    ASSERT_TRUE(places && throttle && races);
     places->values[9] = places->values[0];
     places->values.resize(12, places->values[1]);
     places->values[1] = nrbf::Value::Null();
     places->lengths = {12};
-    auto* throttle = doc_edit::Member(doc, "throttleControl");
     throttle->values.resize(2);
     throttle->values[0] = nrbf::Value::Null();
     throttle->lengths = {2};
-    auto* races = doc_edit::Member(doc, "races");
     races->values.resize(7, races->values[1]);
     races->lengths = {7};
     PlayerData p = Read(doc);
@@ -246,6 +255,57 @@ TEST(PlayerData, PurchaseTakesOnlyWhatThereIs) {
     }
     PlayerData::data.reset();
     EXPECT_FALSE(PlayerData::Purchase(1));
+}
+
+// Settings and race offers that later code divides or indexes by are held to their ranges.
+TEST(PlayerData, StoredSettingsAndOffersAreHeldToTheirRanges) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct SettingCase { const char* key; float PlayerData::*field; float stored, held; };
+    const SettingCase settings[] = {
+        {"sensitivity", &PlayerData::sensitivity, 1.f, 0.95f},   {"sensitivity", &PlayerData::sensitivity, 5.f, 0.95f},
+        {"sensitivity", &PlayerData::sensitivity, -1.f, 0.f},    {"sensitivity", &PlayerData::sensitivity, nan, 0.5f},
+        {"sensitivity", &PlayerData::sensitivity, 0.9f, 0.9f},
+        {"musicVolume", &PlayerData::musicVolume, 3.f, 1.f},     {"musicVolume", &PlayerData::musicVolume, -0.5f, 0.f},
+        {"musicVolume", &PlayerData::musicVolume, nan, 0.2f},    {"musicVolume", &PlayerData::musicVolume, 0.7f, 0.7f},
+    };
+    for (const auto& tc : settings) {
+        SCOPED_TRACE(std::string(tc.key) + " " + std::to_string(tc.stored));
+        nrbf::Document doc = FixtureDoc("profile");
+        ASSERT_TRUE(doc_edit::Set(doc, tc.key, nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Single), nrbf::Value::Single(tc.stored)));
+        ReadNotes notes;
+        auto p = PlayerData::FromDocument(doc, &notes);
+        ASSERT_TRUE(p);
+        EXPECT_EQ((*p).*tc.field, tc.held);
+        EXPECT_EQ(p->money, 12345);  // the group is kept
+        EXPECT_EQ(notes.repairs.size(), tc.stored == tc.held ? 0u : 1u);
+    }
+
+    // Sprint, Drift and Drag have 9, 4 and 2 tracks; index 0 is an offer never generated.
+    struct OfferCase { std::int32_t type, index, heldType, heldIndex; };
+    const OfferCase offers[] = {
+        {0, 9, 0, 9}, {0, 10, 0, 9}, {1, 5, 1, 4}, {2, 3, 2, 2}, {2, 0, 2, 0}, {0, -3, 0, 0},
+        {7, 9, 2, 2}, {-1, 50, 0, 9}, {1, std::numeric_limits<std::int32_t>::max(), 1, 4},
+    };
+    for (const auto& tc : offers) {
+        SCOPED_TRACE(std::to_string(tc.type) + "/" + std::to_string(tc.index));
+        nrbf::Document doc = FixtureDoc("profile");
+        nrbf::Object* races = doc_edit::Member(doc, "races");
+        ASSERT_TRUE(races && races->values.size() == 4u);
+        ASSERT_TRUE(doc.Get(races->values[3]));
+        nrbf::Object& offer = doc.objects[races->values[3].object];
+        ASSERT_EQ(offer.values.size(), 6u);
+        offer.values[0] = nrbf::Value::Int32(tc.type);  // raceType, raceIndex, complete, ...
+        offer.values[1] = nrbf::Value::Int32(tc.index);
+        PlayerData p = Read(doc);
+        EXPECT_EQ(p.races[3].raceType, tc.heldType);
+        EXPECT_EQ(p.races[3].raceIndex, tc.heldIndex);
+        EXPECT_EQ(p.races[3].rivalsCount, 3);  // the rest of the offer as stored
+    }
+
+    // The camera view is taken as stored.
+    nrbf::Document doc = FixtureDoc("profile");
+    ASSERT_TRUE(doc_edit::Set(doc, "cameraView", nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Int32), nrbf::Value::Int32(9)));
+    EXPECT_EQ(Read(doc).cameraView, 9);
 }
 
 } // namespace

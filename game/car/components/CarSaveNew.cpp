@@ -11,6 +11,7 @@
 #include "game/car/components/CarDecals.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
+#include "game/records/Vinyls.h"
 
 #include <algorithm>
 #include <string>
@@ -51,12 +52,6 @@ std::string CarSaveNew::FilePath() const {
 std::string CarSaveNew::OldFilePath() const {
     if (!car || !CarParams::Contains(car->carName)) return "";
     return PlayerData::CarFilePath(car->carName);
-}
-
-bool CarSaveNew::ValidVinylName(const std::string& name) {
-    if (name.empty() || name.size() > 3 || name[0] == '0') return false;
-    if (!std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
-    return std::stoi(name) <= CarData::kVinylCount;
 }
 
 // ---- file ----
@@ -388,7 +383,7 @@ void CarSaveNew::LoadDecals() {
     decals.decalsList.clear();
     for (const auto& s : data->decals) {
         // a stored name reaches the resources only when it is one of the vinyl pictures
-        if (!ValidVinylName(s.texture_name) || s.type < 0 || s.type >= Decal::kSideCount) {
+        if (!records::ValidVinylName(s.texture_name) || s.type < 0 || s.type >= Decal::kSideCount) {
             Log::Warning("vinyl layer skipped: " + s.texture_name.substr(0, 16));
             continue;
         }

@@ -50,8 +50,6 @@ public:
     std::string FilePath() const;
     // The file of an older version, named by the id alone.
     std::string OldFilePath() const;
-    // Vinyl pictures are "1" … "600"; anything else is not a resource name.
-    static bool ValidVinylName(const std::string& name);
 
 private:
     void ApplyPaintEntry(CarPaint::Part p, const CarData::CarPaint& entry);

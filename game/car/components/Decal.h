@@ -3,6 +3,7 @@
 // rotated, mirrored and tinted. Init prepares the working picture that CarDecals composes.
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
+#include "game/records/Vinyls.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@ class Decal {
 public:
     // Body areas; the names double as material-name tokens.
     enum class Side { LeftSide = 0, RightSide = 1, TopHood = 2, BumperFront = 3, BumperRear = 4 };
-    static constexpr int kSideCount = 5;
+    static constexpr int kSideCount = records::kDecalSides;
     static const char* SideName(Side s);
 
     bool changed = false;

@@ -333,7 +333,6 @@ void PlayerData::Save(bool onlyLocal) {
     }
     KeepUnreadableProfile();
     if (!engine::Files::WriteAtomic(ProfilePath(), bytes)) {
-        engine::Log::Warning("cannot write " + ProfilePath());
         engine::Log::Warning("PlayerData save IOException");
         return;
     }
@@ -405,7 +404,6 @@ void PlayerData::LoadFromBytesArray(std::span<const std::uint8_t> bytes) {
     data->Serialize(profileBytes);
     KeepUnreadableProfile();
     if (!engine::Files::WriteAtomic(ProfilePath(), profileBytes)) {
-        engine::Log::Warning("cannot write " + ProfilePath());
         engine::Log::Warning("LoadFromOneFile() data IOException");
         return;
     }
@@ -432,7 +430,6 @@ void PlayerData::LoadFromBytesArray(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (!car.data->WriteFile(CarFilePath(name))) {
-            engine::Log::Warning("cannot write " + CarFilePath(name));
             engine::Log::Warning("LoadFromOneFile() carData IOException");
         }
     }

@@ -14,6 +14,7 @@
 #include "game/records/PlayerData.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/LoadingImage.h"
+#include "game/shell/SaveFailureNotice.h"
 
 using namespace engine;
 
@@ -33,6 +34,7 @@ bool IsPlayScene(const std::string& s) { return s == "garage" || s == "city" || 
 Game* Game::Find() { return SceneManager::FindObjectOfType<Game>(true); }
 
 void Game::Awake() {
+    GetObject()->AddComponent<SaveFailureNotice>();
     // 1. consent screen buttons
     if (aboutBtn)
         aboutBtn->onClick.AddListener([this] {

@@ -1,15 +1,14 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace engine;
 
@@ -33,27 +32,6 @@ public:
     }
     ~FailureRecorder() { Files::SetWriteFailureHandler(nullptr); }
     Failure seen;
-};
-
-// Files may grow to `bytes` while it lives; past that a write fails with EFBIG instead of
-// killing the process, as on a disk that fills up in the middle of a save.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldSignal_)(int) = nullptr;
 };
 
 std::string CannotWrite(const std::string& path, int err) { return "cannot write " + path + ": " + std::strerror(err); }

@@ -190,6 +190,28 @@ TEST_F(PhysicsTest, FixedJointHoldsBelowItsBreakForceAndBreaksAbove) {
     EXPECT_LT(post->Position().y, 0.f) << "free to fall once broken";
 }
 
+// Queries skip rebuilding while nothing changed, so every kind of change must reach the world.
+TEST_F(PhysicsTest, ChangesAfterTheWorldIsBuiltReachTheNextQueryOrStep) {
+    Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    Object* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1}, 10);
+    Object* post = Box("post", {-5, 3, 0}, {0.3f, 2, 0.3f}, 50);
+    Run(0.1f);
+    ASSERT_FALSE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 4.5f));
+
+    Box("late wall", {5, 0.5f, 0}, {1, 1, 1});
+    EXPECT_TRUE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 4.5f)) << "a collider added later is seen";
+
+    auto* body = crate->GetComponent<Rigidbody>();
+    body->SetCenterOfMass({0, 0.25f, 0});
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.f));
+    EXPECT_NEAR(body->WorldCenterOfMass().y, crate->Position().y + 0.25f, 1e-3f) << "a new centre of mass is built";
+
+    post->AddComponent<FixedJoint>();
+    EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, {0, -1, 0}, 10.f));
+    Run(1.f);
+    EXPECT_GT(post->Position().y, 2.9f) << "a joint added later holds";
+}
+
 TEST_F(PhysicsTest, NewRuntimeStartsWithAnEmptyWorld) {
     Box("ground", {0, 0, 0}, {10, 1, 10});
     ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.f));

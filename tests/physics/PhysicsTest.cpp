@@ -41,6 +41,10 @@ struct Recorder : Component, CollisionListener {
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The engine names only its own layers; a game names the rest at start.
+        LayerMask::SetLayerName(9, "Trees");
+        LayerMask::SetLayerName(13, "Road");
+        LayerMask::SetLayerName(17, "Traffic");
         SceneManager::Register("physics_test", [](Scene&) {});
         SceneManager::LoadScene("physics_test");
         Time::SetFixedDeltaTime(0.02f);
@@ -73,6 +77,20 @@ TEST_F(PhysicsTest, MovingTheObjectTeleportsTheBody) {
     box->SetPosition({50, 10, 0});
     Run(0.02f);
     EXPECT_NEAR(box->Position().x, 50.f, 1e-3f);
+}
+
+TEST(LayerNames, AreGivenAtRunTimeAndTheEnginesOwnStay) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), -1);
+    LayerMask::SetLayerName(30, "Ghosts");
+    EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), 30);
+    EXPECT_EQ(LayerMask::LayerToName(30), "Ghosts");
+    EXPECT_EQ(std::uint32_t(LayerMask::GetMask("Ghosts", "Default", "nobody")), (1u << 30) | 1u);
+    LayerMask::SetLayerName(30, "");
+    EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), -1);
+    LayerMask::SetLayerName(2, "Ghosts");
+    EXPECT_EQ(LayerMask::LayerToName(2), "Ignore Raycast") << "rays skip layer 2 by default: its name stays";
 }
 
 TEST_F(PhysicsTest, RaycastRespectsLayerMasks) {

@@ -5,11 +5,13 @@
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/ShellScenes.h"
 #include "engine/core/QualitySettings.h"
+#include "game/world/GameLayers.h"
 
 namespace content {
 
 void RegisterAll() {
     engine::QualitySettings::SetNames({"Fast", "Simple", "Good"});
+    GameLayers::RegisterNames();
     RegisterEmptyScene();
     RegisterShellScenes();
     RegisterPlaceholderScenes();

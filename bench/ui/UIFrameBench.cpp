@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DefaultControls.h"
@@ -19,11 +20,8 @@
 
 using namespace engine;
 
-static void BM_UIFrame200Elements(benchmark::State& state) {
-    Screen::SetSizeForTests(1280, 720);
-    Runtime rt;
-    Canvas* canvas = DefaultControls::CreateCanvas("Canvas");
-    EventSystem* events = DefaultControls::CreateEventSystem();
+namespace {
+int BuildRows(Canvas* canvas) {
     int elements = 0;
     for (int row = 0; elements < 200; ++row) {
         Image* panel = DefaultControls::CreatePanel(canvas->GetObject(), "row", {760, 40});
@@ -35,6 +33,22 @@ static void BM_UIFrame200Elements(benchmark::State& state) {
             elements += 2; // the button's image and its label
         }
     }
+    return elements;
+}
+
+// Game code asking whether a finger is on the interface, as the city's camera does.
+struct OverUIQuery : Component {
+    int hits = 0;
+    void Update() override { hits += EventSystem::Current()->IsPointerOverUI({640, 360}); }
+};
+} // namespace
+
+static void BM_UIFrame200Elements(benchmark::State& state) {
+    Screen::SetSizeForTests(1280, 720);
+    Runtime rt;
+    Canvas* canvas = DefaultControls::CreateCanvas("Canvas");
+    EventSystem* events = DefaultControls::CreateEventSystem();
+    int elements = BuildRows(canvas);
     Input::InjectTouch(1, TouchPhase::Began, {640, 360});
     rt.Step(1.f / 60.f);
     UIRenderer::BuildFrame(); // lays every text out once
@@ -48,3 +62,25 @@ static void BM_UIFrame200Elements(benchmark::State& state) {
     Screen::SetSizeForTests(0, 0);
 }
 BENCHMARK(BM_UIFrame200Elements);
+
+// A frame as the game runs it: four fingers on the controls and a query from game code during
+// the update, the draw in the render pass. The layout is worked out once for all of them.
+static void BM_UIFrame200ElementsFourFingers(benchmark::State& state) {
+    Screen::SetSizeForTests(1280, 720);
+    Runtime rt;
+    Canvas* canvas = DefaultControls::CreateCanvas("Canvas");
+    DefaultControls::CreateEventSystem();
+    int elements = BuildRows(canvas);
+    Object::Create("query")->AddComponent<OverUIQuery>();
+    rt.SetRenderHook([] { UIRenderer::BuildFrame(); });
+    for (int f = 0; f < 4; ++f) Input::InjectTouch(f + 1, TouchPhase::Began, {200.f + 250.f * float(f), 360});
+    Input::BeginFrame(1.f / 60.f);
+    rt.Step(1.f / 60.f);
+    for (auto _ : state) {
+        Input::BeginFrame(1.f / 60.f);
+        rt.Step(1.f / 60.f);
+    }
+    state.counters["elements"] = elements;
+    Screen::SetSizeForTests(0, 0);
+}
+BENCHMARK(BM_UIFrame200ElementsFourFingers);

@@ -8,6 +8,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/ICarInputSource.h"
 #include "engine/vehicle/ReferenceCar.h"
+#include "game/world/GameLayers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +31,7 @@ struct Cruise : ICarInputSource {
 // A road of many triangles, like a city street mesh.
 void BuildRoad(float length, int rows) {
     Object* road = Object::Create("road");
-    road->SetLayer(13);
+    road->SetLayer(GameLayers::Road);
     auto* m = road->AddComponent<MeshCollider>();
     std::vector<Vec3> v;
     std::vector<std::uint32_t> t;

@@ -19,6 +19,7 @@
 #include "game/car/components/NeonBlink.h"
 #include "game/car/components/CarTuningNew.h"
 #include "game/car/components/CarUpgrade.h"
+#include "game/world/GameLayers.h"
 
 #include <algorithm>
 
@@ -116,6 +117,7 @@ void AttachVehicle(Object& root, const CarModelData& m) {
     root.AddComponent<CarController>();
     auto* dyn = root.AddComponent<CarDynamics>();
     dyn->centerOfMass = cog;
+    dyn->wheelRayIgnoredLayers = 1u << GameLayers::Wheel;
     // a little downforce, most of it at the rear, steadies the tuned cars above 250 km/h
     dyn->downforceFront = 0.1f;
     dyn->downforceRear = 0.3f;

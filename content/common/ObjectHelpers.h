@@ -3,12 +3,13 @@
 #include "content/common/Materials.h"
 #include "content/common/MeshBuilder.h"
 #include "engine/core/Object.h"
+#include "game/world/GameLayers.h"
 
 #include <string>
 
 namespace content {
 
-constexpr int kPlayerCarLayer = 15; // "Player Car"
+constexpr int kPlayerCarLayer = GameLayers::PlayerCar;
 
 // A child object at a local position.
 engine::Object* Child(engine::Object* parent, const std::string& name, const engine::Vec3& pos = engine::Vec3(0.f));

@@ -17,6 +17,7 @@
 #include "game/garage/LoadCar.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
+#include "game/world/GameLayers.h"
 
 #include <memory>
 
@@ -141,7 +142,7 @@ public:
 };
 
 void Build(Scene&) {
-    const int road = 13, defaultLayer = 0;
+    const int road = GameLayers::Road, defaultLayer = 0;
     auto asphalt = PhysicMaterial::Make("asphalt");
     auto grass = PhysicMaterial::Make("grass");
 

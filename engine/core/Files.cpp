@@ -1,6 +1,10 @@
 #include "engine/core/Files.h"
 
+#include "engine/core/Log.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -52,29 +56,50 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
     return std::string(b->begin(), b->end());
 }
 
+namespace {
+Files::WriteFailureHandler& FailureHandler() {
+    static Files::WriteFailureHandler h;
+    return h;
+}
+
+bool WriteFailed(const std::string& path, const std::string& tmp, int fd, int err) {
+    if (fd >= 0) ::close(fd);
+    if (!tmp.empty()) ::unlink(tmp.c_str());
+    Log::Warning("cannot write " + path + ": " + std::strerror(err));
+    if (FailureHandler()) FailureHandler()(path, err);
+    return false;
+}
+
+// The rename is only kept across a power cut once the folder's entry is on disk too. Some file
+// systems cannot sync a folder; the new file is in place all the same.
+void SyncFolder(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (::fsync(fd) != 0 && errno != EINVAL)
+        Log::Warning("cannot sync folder " + dir.string() + ": " + std::strerror(errno));
+    ::close(fd);
+}
+} // namespace
+
+void Files::SetWriteFailureHandler(WriteFailureHandler handler) { FailureHandler() = std::move(handler); }
+
 bool Files::WriteAtomic(const std::string& path, const Bytes& data) {
     fs::path target(path);
     std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".tmp")).string();
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) return WriteFailed(path, "", -1, errno);
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return WriteFailed(path, tmp, fd, n < 0 ? errno : EIO);
         done += size_t(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (::fsync(fd) != 0) return WriteFailed(path, tmp, fd, errno);
+    int closed = ::close(fd);
+    if (closed != 0) return WriteFailed(path, tmp, -1, errno);
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) return WriteFailed(path, tmp, -1, errno);
+    SyncFolder(target.parent_path());
     return true;
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace engine {
 namespace {
@@ -36,7 +39,15 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::OpenFile(const std::string& path) {
     CloseFile();
+    // The run before this one is what a player reports after a bad start: keep it aside.
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) fs::rename(path, PreviousLogPath(path), ec);
     logFile = std::fopen(path.c_str(), "w");
+}
+
+std::string Log::PreviousLogPath(const std::string& path) {
+    fs::path p(path);
+    return (p.parent_path() / (p.stem().string() + ".prev" + p.extension().string())).string();
 }
 
 void Log::CloseFile() {

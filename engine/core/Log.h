@@ -22,8 +22,10 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Mirror lines into a file (the game opens one in the data folder at start).
+    // Mirror lines into a file (the game opens one in the data folder at start). A file already
+    // there is kept as the previous log: "log.txt" becomes "log.prev.txt".
     static void OpenFile(const std::string& path);
+    static std::string PreviousLogPath(const std::string& path);
     static void CloseFile();
     // Standard error is on by default; tests may silence it.
     static void SetEchoToStderr(bool on);

@@ -1,6 +1,7 @@
 #include "engine/core/Preferences.h"
 
 #include "engine/core/Files.h"
+#include "engine/core/JsonFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -20,17 +21,38 @@ Store& S() {
     return s;
 }
 
+// Preferences hold only numbers and strings, so nothing below the top level is ever needed.
+constexpr int kMaxDepth = 1;
+
+bool IsPreferenceValue(const json& v) { return v.is_number() || v.is_string(); }
+
+// A hand-edited or damaged file: what is a number or a string is kept, anything else dropped,
+// so the next save writes a file that reads back.
+json ReadFile(const std::string& path) {
+    JsonFileRead read = ReadJsonObjectFile(path, kMaxDepth);
+    if (!read.object) {
+        if (!read.missing) Log::Warning("preferences file unreadable, starting empty");
+        return json::object();
+    }
+    if (read.cutDeeper) Log::Warning("preferences: lists and objects dropped");
+    json& d = *read.object;
+    for (auto it = d.begin(); it != d.end();) {
+        if (IsPreferenceValue(*it)) {
+            ++it;
+            continue;
+        }
+        Log::Warning("preferences: \"" + it.key() + "\" is not a number or a string, dropped");
+        it = d.erase(it);
+    }
+    return std::move(d);
+}
+
 json& Data() {
     Store& s = S();
     std::string path = Files::PersistentDataPath() + "/prefs.json";
     if (!s.data || s.path != path) {
         s.path = path;
-        s.data = json::object();
-        if (auto text = Files::ReadText(path)) {
-            json parsed = json::parse(*text, nullptr, false);
-            if (parsed.is_object()) s.data = std::move(parsed);
-            else Log::Warning("preferences file unreadable, starting empty");
-        }
+        s.data = ReadFile(path);
     }
     return *s.data;
 }
@@ -63,7 +85,9 @@ void Preferences::DeleteAll() { Data() = json::object(); Save(); }
 
 void Preferences::Save() {
     json& d = Data();
-    if (!Files::WriteAtomic(S().path, d.dump(1))) Log::Warning("preferences could not be written");
+    // A string that is not UTF-8 is written with replacement characters rather than not at all.
+    std::string text = d.dump(1, ' ', false, json::error_handler_t::replace);
+    if (!Files::WriteAtomic(S().path, text)) Log::Warning("preferences could not be written");
 }
 
 void Preferences::Reload() { S().data.reset(); }

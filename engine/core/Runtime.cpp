@@ -12,11 +12,13 @@ const SceneBuilder* FindSceneBuilder(const std::string& name);
 
 namespace {
 Runtime* current = nullptr;
+std::uint64_t lastSerial = 0;
 }
 
 Runtime::Runtime() {
     if (current) Log::Error("a second runtime replaces the first");
     current = this;
+    serial_ = ++lastSerial;
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
     persistent_->live_ = true;
 }

@@ -52,6 +52,8 @@ public:
     void NotifyPause(bool paused);
 
     bool InFrame() const { return inFrame_; }
+    // Different for every runtime of the process, even one made where an old one stood.
+    std::uint64_t Serial() const { return serial_; }
 
 private:
     friend class Object;
@@ -116,6 +118,7 @@ private:
     std::deque<PendingLoad> loads_;
 
     bool inFrame_ = false;
+    std::uint64_t serial_ = 0;
     bool quitRequested_ = false;
     std::vector<Component*> scratch_;
 };

@@ -5,29 +5,21 @@
 namespace engine {
 
 namespace {
-const std::array<std::string, 32>& Names() {
-    static const std::array<std::string, 32> names = [] {
+std::array<std::string, 32>& Names() {
+    static std::array<std::string, 32> names = [] {
         std::array<std::string, 32> n{};
-        n[0] = "Default";
-        n[2] = "Ignore Raycast";
-        n[9] = "Trees";
-        n[10] = "Highrises";
-        n[11] = "Apartments";
-        n[12] = "Small Houses";
-        n[13] = "Road";
-        n[14] = "Very Far";
-        n[15] = "Player Car";
-        n[16] = "Opponent";
-        n[17] = "Traffic";
-        n[18] = "Race";
-        n[19] = "Wheel";
-        n[20] = "Small Objects";
-        n[21] = "Medium Objects";
+        n[LayerMask::kDefault] = "Default";
+        n[LayerMask::kIgnoreRaycast] = "Ignore Raycast";
         return n;
     }();
     return names;
 }
 } // namespace
+
+void LayerMask::SetLayerName(int layer, std::string name) {
+    if (layer < 0 || layer >= 32 || layer == kDefault || layer == kIgnoreRaycast) return;
+    Names()[size_t(layer)] = std::move(name);
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;

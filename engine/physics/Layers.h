@@ -1,8 +1,6 @@
 #pragma once
-// The 32 object layers and their names. Layers without a name read back as "".
-// Named layers: 0 "Default", 2 "Ignore Raycast", 9 "Trees", 10 "Highrises", 11 "Apartments",
-// 12 "Small Houses", 13 "Road", 14 "Very Far", 15 "Player Car", 16 "Opponent", 17 "Traffic",
-// 18 "Race", 19 "Wheel", 20 "Small Objects", 21 "Medium Objects".
+// The 32 object layers and their names. The engine names only its own two, 0 "Default" and
+// 2 "Ignore Raycast"; a game names the rest at start. Layers without a name read back as "".
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -20,8 +18,13 @@ struct LayerMask {
 
     static constexpr std::uint32_t Everything() { return 0xFFFFFFFFu; }
     // Every layer but "Ignore Raycast": what a ray sees unless told otherwise.
-    static constexpr std::uint32_t DefaultRaycastLayers() { return ~(1u << 2); }
+    static constexpr std::uint32_t DefaultRaycastLayers() { return ~(1u << kIgnoreRaycast); }
 
+    static constexpr int kDefault = 0;
+    static constexpr int kIgnoreRaycast = 2;
+
+    // Names `layer` (0-31); an empty name clears it. The engine's own two keep their names.
+    static void SetLayerName(int layer, std::string name);
     // -1 for an unknown name.
     static int NameToLayer(std::string_view name);
     static const std::string& LayerToName(int layer);

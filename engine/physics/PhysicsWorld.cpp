@@ -128,15 +128,18 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsStepListener*> listeners;
     std::map<std::pair<unsigned, unsigned>, PairState> pairs;
     unsigned nextSerial = 1;
+    // Something waits to be built: a collider, a body's shape or a joint. Until then queries and
+    // steps skip the walk over every body and joint.
     bool anyDirty = false;
 
     // scratch, reused every step
     Collision collision;
     std::vector<CollisionListener*> receivers;
     std::vector<btPersistentManifold*> manifolds;
+    enum class EventKind { Enter, Stay, Exit };
     struct Event {
         std::pair<unsigned, unsigned> key;
-        int kind; // 0 enter, 1 stay, 2 exit
+        EventKind kind;
     };
     std::vector<Event> events;
 };
@@ -285,7 +288,10 @@ void PhysicsWorld::RefreshCollider(Collider* c) {
 void PhysicsWorld::Register(FixedJoint* j) {
     j->registered_ = true;
     impl_->joints.push_back(j);
+    impl_->anyDirty = true;
 }
+
+void PhysicsWorld::MarkDirty() { impl_->anyDirty = true; }
 
 void PhysicsWorld::Unregister(FixedJoint* j) {
     j->Release();
@@ -297,6 +303,7 @@ void PhysicsWorld::Unregister(FixedJoint* j) {
 void PhysicsWorld::Flush() { BuildPending(); }
 
 void PhysicsWorld::BuildPending() {
+    if (!impl_->anyDirty) return;
     std::vector<Collider*> pending;
     pending.swap(impl_->pending);
     for (Collider* c : pending) {
@@ -341,9 +348,11 @@ void PhysicsWorld::BuildPending() {
     }
     for (Rigidbody* b : impl_->bodies)
         if (b->shapeDirty_) b->Build();
+    // A joint whose bodies are not there yet tries again on the next call.
+    bool waiting = false;
     for (FixedJoint* j : impl_->joints)
-        if (!j->constraint_ && !j->broken_) j->Build(Time::FixedDeltaTime());
-    impl_->anyDirty = false;
+        if (!j->constraint_ && !j->broken_ && !j->Build(Time::FixedDeltaTime())) waiting = true;
+    impl_->anyDirty = waiting;
 }
 
 // ---------------------------------------------------------------- step
@@ -483,12 +492,13 @@ void PhysicsWorld::ProcessContacts(float h) {
 
     m.events.clear();
     for (auto& [k, s] : m.pairs) {
-        if (!s.seen) m.events.push_back({k, 2});
-        else if (s.fresh) m.events.push_back({k, 0});
-        else if (!s.trigger) m.events.push_back({k, 1});
+        if (!s.seen) m.events.push_back({k, Impl::EventKind::Exit});
+        else if (s.fresh) m.events.push_back({k, Impl::EventKind::Enter});
+        else if (!s.trigger) m.events.push_back({k, Impl::EventKind::Stay});
         s.fresh = false;
     }
 
+    using Kind = Impl::EventKind;
     for (const Impl::Event& e : m.events) {
         auto it = m.pairs.find(e.key);
         if (it == m.pairs.end()) continue; // removed by an earlier callback
@@ -496,10 +506,10 @@ void PhysicsWorld::ProcessContacts(float h) {
         const btCollisionObject* pb = it->second.b;
         bool trigger = it->second.trigger;
         m.manifolds.assign(it->second.manifolds.begin(), it->second.manifolds.end());
-        if (e.kind == 2) m.pairs.erase(it);
+        if (e.kind == Kind::Exit) m.pairs.erase(it);
 
         for (int side = 0; side < 2; ++side) {
-            if (e.kind != 2 && m.pairs.find(e.key) == m.pairs.end()) break; // a callback removed one of them
+            if (e.kind != Kind::Exit && m.pairs.find(e.key) == m.pairs.end()) break; // a callback removed one of them
             const btCollisionObject* self = side == 0 ? pa : pb;
             const btCollisionObject* other = side == 0 ? pb : pa;
             m.receivers.clear();
@@ -512,8 +522,8 @@ void PhysicsWorld::ProcessContacts(float h) {
                 Collider* oc = ColliderOf(other, 0);
                 if (!oc) continue;
                 for (CollisionListener* l : m.receivers) {
-                    if (e.kind == 0) l->OnTriggerEnter(*oc);
-                    else if (e.kind == 2) l->OnTriggerExit(*oc);
+                    if (e.kind == Kind::Enter) l->OnTriggerEnter(*oc);
+                    else if (e.kind == Kind::Exit) l->OnTriggerExit(*oc);
                 }
                 continue;
             }
@@ -551,14 +561,16 @@ void PhysicsWorld::ProcessContacts(float h) {
             c.rigidbody = PhysicsKind(other->getUserIndex2()) == PhysicsKind::Body ? BodyOf(other) : nullptr;
             if (!c.collider) c.collider = ColliderOf(other, 0);
             c.gameObject = c.collider ? c.collider->GetObject() : ObjectOf(other);
-            if (e.kind == 2) {
+            if (e.kind == Kind::Exit) {
                 c.contacts.clear();
                 c.impulse = Vec3(0.f);
             }
             for (CollisionListener* l : m.receivers) {
-                if (e.kind == 0) l->OnCollisionEnter(c);
-                else if (e.kind == 1) l->OnCollisionStay(c);
-                else l->OnCollisionExit(c);
+                switch (e.kind) {
+                case Kind::Enter: l->OnCollisionEnter(c); break;
+                case Kind::Stay: l->OnCollisionStay(c); break;
+                case Kind::Exit: l->OnCollisionExit(c); break;
+                }
             }
         }
     }

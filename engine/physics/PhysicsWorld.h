@@ -86,6 +86,8 @@ public:
     void Register(FixedJoint* j);
     void Unregister(FixedJoint* j);
     void RefreshCollider(Collider* c);
+    // A registered body's shape or centre of mass changed: rebuild before the next query or step.
+    void MarkDirty();
 
 private:
     struct Impl;

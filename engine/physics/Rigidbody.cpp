@@ -57,7 +57,12 @@ bool Rigidbody::EnsureBuilt() {
 
 void Rigidbody::SetCenterOfMass(const Vec3& local) {
     centerOfMass_ = local;
+    MarkShapeDirty();
+}
+
+void Rigidbody::MarkShapeDirty() {
     shapeDirty_ = true;
+    if (world_ && registered_) world_->MarkDirty();
 }
 
 Collider* Rigidbody::ColliderOfChild(int i) const {

@@ -70,7 +70,7 @@ public:
     float ContactImpulseLastStep() const { return contactImpulse_; }
 
     // Rebuild the compound shape at the next step (colliders added, removed or resized).
-    void MarkShapeDirty() { shapeDirty_ = true; }
+    void MarkShapeDirty();
 
     // --- for the engine's own physics users (vehicle package) ---
     btRigidBody* BulletBody() const { return body_.get(); }

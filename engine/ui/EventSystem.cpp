@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UILayout.h"
 
 #include <SDL.h>
 
@@ -29,33 +29,6 @@ bool LocalPoint(const Mat4& m, Vec2 screen, Vec2& local) {
     return true;
 }
 
-// Walks a canvas tree in draw order, collecting graphics that take `point`.
-void Collect(Object* o, const Rect& parentRect, const Mat4& parentMatrix, bool isRoot, Vec2 point, int sortOrder,
-             int& depth, std::vector<RaycastResult>& out) {
-    if (!o->ActiveSelf()) return;
-    Rect rect = parentRect;
-    Mat4 m = parentMatrix;
-    if (auto* rt = o->GetComponent<RectTransform>()) {
-        if (isRoot) rt->ComputeRootLayout(rect, m);
-        else rt->ComputeLayoutFromParent(parentRect, parentMatrix, rect, m);
-        for (auto& c : o->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->Enabled()) continue;
-            ++depth;
-            Vec2 local;
-            if (g->raycastTarget && LocalPoint(m, point, local) && rect.Contains(local) && g->HitsLocalPoint(local)) {
-                RaycastResult r;
-                r.object = o;
-                r.graphic = g;
-                r.screenPosition = point;
-                r.sortOrder = sortOrder;
-                r.depth = depth;
-                out.push_back(r);
-            }
-        }
-    }
-    for (auto& child : o->Children()) Collect(child.get(), rect, m, false, point, sortOrder, depth, out);
-}
 } // namespace
 
 EventSystem* EventSystem::Current() { return Systems().empty() ? nullptr : Systems().back(); }
@@ -72,13 +45,28 @@ void EventSystem::OnDisable() {
 
 void EventSystem::RaycastAll(Vec2 point, std::vector<RaycastResult>& results) {
     results.clear();
-    const auto& canvases = Canvas::ActiveRootCanvases();
-    for (size_t i = canvases.size(); i-- > 0;) {
-        Canvas* canvas = canvases[i];
-        size_t first = results.size();
-        int depth = 0;
-        Collect(canvas->GetObject(), Rect(), Mat4(1.f), true, point, canvas->sortOrder, depth, results);
-        std::reverse(results.begin() + std::ptrdiff_t(first), results.end()); // topmost first
+    const UILayout& layout = UILayout::ForHitTesting();
+    const auto& canvases = layout.Canvases();
+    for (size_t ci = canvases.size(); ci-- > 0;) {
+        const UILayout::CanvasSpan& span = canvases[ci];
+        Canvas* canvas = span.canvas.Get();
+        if (!canvas) continue;
+        // Topmost first: later elements draw over earlier ones.
+        for (size_t k = span.count; k-- > 0;) {
+            const UILayout::Element& e = layout.Elements()[span.first + k];
+            Graphic* g = e.graphic.Get();
+            // The layout may be the last drawn one: skip what has gone or been switched off since.
+            if (!g || !g->raycastTarget || !g->Enabled() || !g->GetObject()->ActiveInHierarchy()) continue;
+            Vec2 local;
+            if (!LocalPoint(e.toScreen, point, local) || !e.rect.Contains(local) || !g->HitsLocalPoint(local)) continue;
+            RaycastResult r;
+            r.object = g->GetObject();
+            r.graphic = g;
+            r.screenPosition = point;
+            r.sortOrder = canvas->sortOrder;
+            r.depth = int(k) + 1;
+            results.push_back(r);
+        }
     }
 }
 

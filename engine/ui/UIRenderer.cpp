@@ -4,9 +4,8 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UILayout.h"
 
 #include <cmath>
 #include <vector>
@@ -147,19 +146,6 @@ void Emit(Graphic& g, const Rect& rect, const Mat4& m, float ppu) {
     else s.commands.push_back({tex, first, GLsizei(mesh.indices.size())});
 }
 
-void Walk(Object* o, const Rect& parentRect, const Mat4& parentMatrix, bool isRoot, float ppu) {
-    if (!o->ActiveSelf()) return;
-    Rect rect = parentRect;
-    Mat4 m = parentMatrix;
-    if (auto* rt = o->GetComponent<RectTransform>()) {
-        if (isRoot) rt->ComputeRootLayout(rect, m);
-        else rt->ComputeLayoutFromParent(parentRect, parentMatrix, rect, m);
-        for (auto& c : o->Components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->Enabled()) Emit(*g, rect, m, ppu);
-    }
-    for (auto& child : o->Children()) Walk(child.get(), rect, m, false, ppu);
-}
-
 } // namespace
 
 void UIRenderer::BuildFrame() {
@@ -167,7 +153,12 @@ void UIRenderer::BuildFrame() {
     s.vertices.clear();
     s.indices.clear();
     s.commands.clear();
-    for (Canvas* c : Canvas::ActiveRootCanvases()) Walk(c->GetObject(), Rect(), Mat4(1.f), true, c->ScaleFactor());
+    const UILayout& layout = UILayout::ForDrawing();
+    for (const UILayout::CanvasSpan& c : layout.Canvases())
+        for (size_t i = c.first; i < c.first + c.count; ++i) {
+            const UILayout::Element& e = layout.Elements()[i];
+            Emit(*e.graphic.Get(), e.rect, e.toScreen, c.pixelsPerUnit);
+        }
 }
 
 void UIRenderer::Draw() {

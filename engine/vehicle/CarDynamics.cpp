@@ -51,7 +51,7 @@ CarDynamics::CarDynamics(const CarDynamics& o)
     : Component(o), controller(o.controller), automaticSkidMarks(o.automaticSkidMarks), surfaceTable(o.surfaceTable),
       centerOfMass(o.centerOfMass), dragArea(o.dragArea), airDensity(o.airDensity), downforceFront(o.downforceFront),
       downforceRear(o.downforceRear), substeps(o.substeps),
-      solverPasses(o.solverPasses), kerbRays(o.kerbRays) {}
+      solverPasses(o.solverPasses), kerbRays(o.kerbRays), wheelRayIgnoredLayers(o.wheelRayIgnoredLayers) {}
 
 void CarDynamics::RemapReferences(const CloneMap& map) { map.Remap(centerOfMass); }
 
@@ -184,7 +184,7 @@ void CarDynamics::PreStep(float h) {
     f.gravity = ToBt(world_->Physics().Gravity());
     f.fz0 = f.mass * f.gravity.length() / float(std::max<size_t>(1, wheels_.size()));
     int layer = GetObject()->Layer();
-    f.rayMask = LayerMask::DefaultRaycastLayers() & ~(1u << 19);
+    f.rayMask = LayerMask::DefaultRaycastLayers() & ~wheelRayIgnoredLayers;
     for (int l = 0; l < 32; ++l)
         if (!world_->Physics().LayersCollide(layer, l)) f.rayMask &= ~(1u << l);
 

@@ -8,6 +8,7 @@
 #include "engine/vehicle/CarInput.h"
 #include "engine/vehicle/SurfaceTable.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,7 @@ public:
     int substeps = 8;               // drivetrain substeps per physics step
     int solverPasses = 4;
     bool kerbRays = false;          // three rays per wheel (front, centre, rear of the patch)
+    std::uint32_t wheelRayIgnoredLayers = 0; // layers the wheel rays pass through (the game's wheels)
 
     // --- running state ---
     float speed = 0;                // m/s along the car

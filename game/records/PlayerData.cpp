@@ -357,7 +357,6 @@ void PlayerData::Save(bool onlyLocal) {
     }
     if (!KeepUnreadableProfile()) return;
     if (!engine::Files::WriteAtomic(ProfilePath(), bytes)) {
-        engine::Log::Warning("cannot write " + ProfilePath());
         engine::Log::Warning("PlayerData save IOException");
         return;
     }
@@ -445,7 +444,6 @@ void PlayerData::LoadFromBytesArray(std::span<const std::uint8_t> bytes) {
     engine::Bytes profileBytes;
     data->Serialize(profileBytes);
     if (!KeepUnreadableProfile() || !engine::Files::WriteAtomic(ProfilePath(), profileBytes)) {
-        engine::Log::Warning("cannot write " + ProfilePath());
         engine::Log::Warning("LoadFromOneFile() data IOException");
         return;
     }
@@ -472,7 +470,6 @@ void PlayerData::LoadFromBytesArray(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (!car.data->WriteFile(CarFilePath(name))) {
-            engine::Log::Warning("cannot write " + CarFilePath(name));
             engine::Log::Warning("LoadFromOneFile() carData IOException");
         }
     }

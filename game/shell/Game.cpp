@@ -15,6 +15,7 @@
 #include "game/shell/GameServices.h"
 #include "game/shell/LoadingImage.h"
 #include "game/shell/ShellRecordServices.h"
+#include "game/shell/SaveFailureNotice.h"
 
 using namespace engine;
 
@@ -34,6 +35,7 @@ bool IsPlayScene(const std::string& s) { return s == "garage" || s == "city" || 
 Game* Game::Find() { return SceneManager::FindObjectOfType<Game>(true); }
 
 void Game::Awake() {
+    GetObject()->AddComponent<SaveFailureNotice>();
     // 1. consent screen buttons
     if (aboutBtn)
         aboutBtn->onClick.AddListener([this] {

@@ -11,9 +11,10 @@ using namespace engine;
 namespace {
 
 std::vector<std::string> events;
+std::string nextTag; // the tag a Recorder takes when made, so even its Awake is recorded
 
 struct Recorder : Component {
-    std::string tag;
+    std::string tag = nextTag;
     void Awake() override { events.push_back(tag + ":Awake"); }
     void OnEnable() override { events.push_back(tag + ":OnEnable"); }
     void Start() override { events.push_back(tag + ":Start"); }
@@ -26,7 +27,10 @@ struct Recorder : Component {
 
 class Lifecycle : public ::testing::Test {
 protected:
-    void SetUp() override { events.clear(); }
+    void SetUp() override {
+        events.clear();
+        nextTag.clear();
+    }
     Runtime rt;
 };
 
@@ -57,6 +61,50 @@ TEST_F(Lifecycle, OrderOfCallbacksOverFramesAndDestroy) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(rref);
     EXPECT_EQ(rref.Get(), nullptr);
+}
+
+TEST_F(Lifecycle, AwakeComesBeforeOnEnableOnALiveObject) {
+    Object* o = Object::Create("live");
+    nextTag = "a";
+    o->AddComponent<Recorder>();
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+}
+
+TEST_F(Lifecycle, EveryStartRunsBeforeTheFirstFixedStepOfAny) {
+    Object* o = Object::Create("pair");
+    o->AddComponent<Recorder>()->tag = "a";
+    o->AddComponent<Recorder>()->tag = "b";
+    events.clear();
+    rt.Step(0.02f); // one fixed step
+    EXPECT_EQ(events, (std::vector<std::string>{"a:Start", "b:Start", "a:FixedUpdate", "b:FixedUpdate", "a:Update",
+                                                "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+}
+
+TEST_F(Lifecycle, SwitchingAParentOffOrDestroyingItReachesItsChildren) {
+    Object* parent = Object::Create("parent");
+    Object* child = Object::Create("child", parent);
+    Object* grandchild = Object::Create("grandchild", child);
+    parent->AddComponent<Recorder>()->tag = "p";
+    child->AddComponent<Recorder>()->tag = "c";
+    grandchild->AddComponent<Recorder>()->tag = "g";
+    rt.Step(0.001f);
+
+    events.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "g:OnDisable"}));
+    events.clear();
+    rt.Step(0.001f);
+    EXPECT_TRUE(events.empty()) << "nothing under a switched-off parent updates";
+
+    parent->SetActive(true);
+    events.clear();
+    Ref<Object> childRef(grandchild);
+    Object::Destroy(parent);
+    rt.Step(0.001f);
+    EXPECT_EQ(std::vector<std::string>(events.end() - 6, events.end()),
+              (std::vector<std::string>{"p:OnDisable", "p:OnDestroy", "c:OnDisable", "c:OnDestroy", "g:OnDisable",
+                                        "g:OnDestroy"}));
+    EXPECT_FALSE(childRef);
 }
 
 TEST_F(Lifecycle, TreeUnderInactiveParentSleepsUntilMovedOut) {

@@ -36,6 +36,41 @@ TEST(Preferences, SurviveARestartWithTheirTypes) {
     EXPECT_FALSE(Preferences::HasKey("carIndex0"));
 }
 
+TEST(Preferences, ABadFileKeepsWhatItCanAndNeverCrashesASave) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 50000; ++i) deepObjects += "{\"a\":";
+    deepObjects += "1" + std::string(50000, '}');
+    struct Case {
+        const char* what;
+        std::string file;
+        bool keepsVolume; // "volume": 3 survives
+    };
+    const Case cases[] = {
+        {"deep lists at the top", deep, false},
+        {"deep lists under a key", R"({"volume": 3, "deep": )" + deep + "}", true},
+        {"deep objects under a key", R"({"volume": 3, "deep": )" + deepObjects + "}", true},
+        {"values of no preference type", R"({"volume": 3, "flag": true, "none": null, "list": [1], "obj": {"a": 1}})", true},
+        {"not JSON", R"({"volume": 3,)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempData data;
+        std::string path = Files::PersistentDataPath() + "/prefs.json";
+        ASSERT_TRUE(Files::WriteAtomic(path, c.file));
+        LogCapture log;
+        EXPECT_EQ(Preferences::GetInt("volume", -1), c.keepsVolume ? 3 : -1);
+        EXPECT_FALSE(log.Lines().empty()) << "a bad file is logged";
+        Preferences::SetString("savedGameName", "slot"); // the first save writes the file back
+        Preferences::Reload();
+        log.Clear();
+        EXPECT_EQ(Preferences::GetString("savedGameName"), "slot");
+        EXPECT_EQ(Preferences::GetInt("volume", -1), c.keepsVolume ? 3 : -1);
+        EXPECT_TRUE(log.Lines().empty()) << "what was written reads back cleanly";
+        EXPECT_LT(Files::ReadText(path)->size(), 200u);
+    }
+}
+
 TEST(Files, AtomicWriteReplacesWholeAndLeavesNoTemporary) {
     TempData data;
     std::string path = Files::PersistentDataPath() + "/player";

@@ -41,6 +41,10 @@ struct Recorder : Component, CollisionListener {
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The engine names only its own layers; a game names the rest at start.
+        LayerMask::SetLayerName(9, "Trees");
+        LayerMask::SetLayerName(13, "Road");
+        LayerMask::SetLayerName(17, "Traffic");
         SceneManager::Register("physics_test", [](Scene&) {});
         SceneManager::LoadScene("physics_test");
         Time::SetFixedDeltaTime(0.02f);
@@ -73,6 +77,20 @@ TEST_F(PhysicsTest, MovingTheObjectTeleportsTheBody) {
     box->SetPosition({50, 10, 0});
     Run(0.02f);
     EXPECT_NEAR(box->Position().x, 50.f, 1e-3f);
+}
+
+TEST(LayerNames, AreGivenAtRunTimeAndTheEnginesOwnStay) {
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
+    EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
+    EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), -1);
+    LayerMask::SetLayerName(30, "Ghosts");
+    EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), 30);
+    EXPECT_EQ(LayerMask::LayerToName(30), "Ghosts");
+    EXPECT_EQ(std::uint32_t(LayerMask::GetMask("Ghosts", "Default", "nobody")), (1u << 30) | 1u);
+    LayerMask::SetLayerName(30, "");
+    EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), -1);
+    LayerMask::SetLayerName(2, "Ghosts");
+    EXPECT_EQ(LayerMask::LayerToName(2), "Ignore Raycast") << "rays skip layer 2 by default: its name stays";
 }
 
 TEST_F(PhysicsTest, RaycastRespectsLayerMasks) {
@@ -188,6 +206,28 @@ TEST_F(PhysicsTest, FixedJointHoldsBelowItsBreakForceAndBreaksAbove) {
     EXPECT_EQ(post->GetComponent<FixedJoint>(), nullptr) << "a broken joint removes itself";
     Run(1.f);
     EXPECT_LT(post->Position().y, 0.f) << "free to fall once broken";
+}
+
+// Queries skip rebuilding while nothing changed, so every kind of change must reach the world.
+TEST_F(PhysicsTest, ChangesAfterTheWorldIsBuiltReachTheNextQueryOrStep) {
+    Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+    Object* crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1}, 10);
+    Object* post = Box("post", {-5, 3, 0}, {0.3f, 2, 0.3f}, 50);
+    Run(0.1f);
+    ASSERT_FALSE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 4.5f));
+
+    Box("late wall", {5, 0.5f, 0}, {1, 1, 1});
+    EXPECT_TRUE(Physics::Raycast({5, 5, 0}, {0, -1, 0}, 4.5f)) << "a collider added later is seen";
+
+    auto* body = crate->GetComponent<Rigidbody>();
+    body->SetCenterOfMass({0, 0.25f, 0});
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10.f));
+    EXPECT_NEAR(body->WorldCenterOfMass().y, crate->Position().y + 0.25f, 1e-3f) << "a new centre of mass is built";
+
+    post->AddComponent<FixedJoint>();
+    EXPECT_TRUE(Physics::Raycast({-5, 10, 0}, {0, -1, 0}, 10.f));
+    Run(1.f);
+    EXPECT_GT(post->Position().y, 2.9f) << "a joint added later holds";
 }
 
 TEST_F(PhysicsTest, NewRuntimeStartsWithAnEmptyWorld) {

@@ -45,7 +45,7 @@ struct Garage {
         content::RegisterCarContent();
         SceneManager::Register("garage", [](Scene&) {});
         SceneManager::LoadScene("garage");
-        auto r = CarData::ReadFile(std::string(ROADMERE_SHARED_DIR) + "/fixtures/nrbf/car.nrbf");
+        auto r = CarData::ReadFile(std::string(ROADMERE_SOURCE_DIR) + "/tests/fixtures/nrbf/car.nrbf");
         if (r.data) r.data->WriteFile(dir + "/" + id + "_1");
         model = Resources::Load<ObjectTemplate>("Cars/" + id);
     }

@@ -3,7 +3,9 @@
 #include "content/cars/CarModelBuilder.h"
 #include "content/vinyls/VinylLibrary.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "game/car/components/CarDecals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,9 +21,19 @@ void BM_MakeCarModel(benchmark::State& state) {
 }
 BENCHMARK(BM_MakeCarModel)->Unit(benchmark::kMillisecond);
 
+// The model made as the game makes it, with the car content registered: without it the vinyl
+// base, wheels and tips are missing and a lighter car than the real one is timed.
 void BM_InstantiateCarModel(benchmark::State& state) {
     engine::Runtime rt;
+    engine::Resources::Reset();
+    content::RegisterCarContent();
     auto tmpl = content::MakeCarTemplate("skyline_34");
+    engine::Object* body = tmpl ? tmpl->Find("car_body") : nullptr;
+    CarDecals* decals = body ? body->GetComponent<CarDecals>() : nullptr;
+    if (!decals || !decals->textureSource) {
+        state.SkipWithError("the car model was made without its vinyl base");
+        return;
+    }
     for (auto _ : state) {
         engine::Object* car = engine::Object::Instantiate(*tmpl);
         benchmark::DoNotOptimize(car);
@@ -29,6 +41,8 @@ void BM_InstantiateCarModel(benchmark::State& state) {
         engine::Object::DestroyImmediate(car);
         state.ResumeTiming();
     }
+    tmpl.reset();
+    engine::Resources::Reset();
 }
 BENCHMARK(BM_InstantiateCarModel)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TestWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,19 +18,11 @@ using namespace engine;
 
 namespace {
 
-Window* BenchWindow() {
-    static Window* w = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return Window::Create({.width = 64, .height = 64, .hidden = true, .vsync = false}).release();
-    }();
-    return w;
-}
-
 // CPU cost of a frame: culling, sorting by shader and material, state and uniform changes and
 // the draw calls themselves, for 200 objects sharing 50 materials. The target is tiny so the
 // software rasteriser adds little.
 void BM_FrameCpu200Objects50Materials(benchmark::State& state) {
-    if (!BenchWindow()) {
+    if (!testsupport::TestWindow(64, 64)) {
         state.SkipWithError("no OpenGL context");
         return;
     }

@@ -81,6 +81,9 @@ std::string Font::FindCJKFontFile(int& faceIndex) {
         FcFontSetDestroy(set);
     }
     FcPatternDestroy(pat);
+    // Fontconfig is wanted for this one search only: free its configuration and caches now
+    // rather than hold them for the life of the program.
+    FcFini();
     return path;
 }
 

@@ -26,7 +26,7 @@ protected:
     LoadCar* loader = nullptr;
 
     static std::string FixturePath(const std::string& name) {
-        return std::string(ROADMERE_SHARED_DIR) + "/fixtures/nrbf/" + name + ".nrbf";
+        return std::string(ROADMERE_SOURCE_DIR) + "/tests/fixtures/nrbf/" + name + ".nrbf";
     }
 
     void SetUp() override {

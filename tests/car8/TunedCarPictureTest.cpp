@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "game/car/Car.h"
 #include "game/car/components/CarDecals.h"
+#include "tests/support/TestWindow.h"
 
 #include <cstdlib>
 
@@ -18,19 +19,11 @@ using namespace engine;
 
 namespace {
 
-Window* PictureWindow() {
-    static Window* w = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return Window::Create({.width = 320, .height = 240, .hidden = true, .vsync = false}).release();
-    }();
-    return w;
-}
-
 class TunedCarPicture : public StoredCarScene {
 protected:
     void SetUp() override {
         if (!std::getenv("ROADMERE_CAR_PICTURE")) GTEST_SKIP() << "set ROADMERE_CAR_PICTURE=<file.png> to draw it";
-        if (!PictureWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+        ASSERT_TRUE(testsupport::TestWindow(320, 240)) << testsupport::kNoTestWindow;
         RenderSettings::Reset();
         StoredCarScene::SetUp();
         // the garage stage: lit floor, sun, reflections

@@ -12,6 +12,7 @@
 #include "engine/vehicle/CarController.h"
 #include "game/car/components/CarPaint.h"
 #include "game/world/MeshCombineRuntime.h"
+#include "tests/support/TestWindow.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,18 +21,8 @@
 using namespace engine;
 using Part = CarPaint::Part;
 
-namespace {
-Window* TestWindow() {
-    static Window* w = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return Window::Create({.width = 256, .height = 256, .hidden = true, .vsync = false}).release();
-    }();
-    return w;
-}
-} // namespace
-
 TEST(PaintedCarRender, MergingTheBodyKeepsThePicture) {
-    if (!TestWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+    ASSERT_TRUE(testsupport::TestWindow()) << testsupport::kNoTestWindow;
     Runtime rt;
     RenderSettings::Reset();
     content::RegisterAll();

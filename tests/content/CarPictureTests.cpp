@@ -124,9 +124,9 @@ Image Backdrop(int w, int h) {
     return img;
 }
 
+// Every car covers a good part of its picture; ROADMERE_CAR_SHEET=<file.png> keeps the sheet.
 TEST_F(PictureTest, ContactSheetOfEveryCar) {
     std::string out = picturetest::OutputPath("ROADMERE_CAR_SHEET");
-    if (out.empty()) GTEST_SKIP() << "set ROADMERE_CAR_SHEET=<file.png> to draw the sheet";
     const int cw = 384, ch = 192, label = 22, cols = 5;
     const auto& models = content::CarModels();
     int rows = int(models.size() + cols - 1) / cols;
@@ -154,16 +154,19 @@ TEST_F(PictureTest, ContactSheetOfEveryCar) {
         sheet.Blit(b, x, y);
         picturetest::DrawText(sheet, x + 6, y + ch + 2, 16, std::to_string(i) + " " + m.id);
     }
-    ASSERT_TRUE(sheet.WritePng(out));
+    if (!out.empty()) {
+        ASSERT_TRUE(sheet.WritePng(out)) << out;
+    }
 }
 
+// Every body-kit variant looks different; ROADMERE_KIT_SHEET=<file.png> keeps the sheet.
 TEST_F(PictureTest, ContactSheetOfBodyKitVariants) {
     std::string out = picturetest::OutputPath("ROADMERE_KIT_SHEET");
-    if (out.empty()) GTEST_SKIP() << "set ROADMERE_KIT_SHEET=<file.png> to draw the sheet";
     const char* id = std::getenv("ROADMERE_KIT_CAR") ? std::getenv("ROADMERE_KIT_CAR") : "silvia";
     const content::CarModelData* m = content::FindCarModel(id);
     ASSERT_TRUE(m);
     auto model = engine::Resources::Load<engine::ObjectTemplate>(std::string("Cars/") + id);
+    ASSERT_TRUE(model) << id;
     struct Row { const char* name; int count; int content::KitChoice::*pick; float yaw, pitch; };
     const Row rows[] = {
         {"front bumper", m->frontBumpers, &content::KitChoice::frontBumper, 200.f, 8.f},
@@ -198,7 +201,9 @@ TEST_F(PictureTest, ContactSheetOfBodyKitVariants) {
         for (size_t a = 0; a < sums.size(); ++a)
             for (size_t b = a + 1; b < sums.size(); ++b) EXPECT_NE(sums[a], sums[b]) << row.name << " " << a << " " << b;
     }
-    ASSERT_TRUE(sheet.WritePng(out));
+    if (!out.empty()) {
+        ASSERT_TRUE(sheet.WritePng(out)) << out;
+    }
 }
 
 } // namespace

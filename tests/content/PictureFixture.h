@@ -10,6 +10,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Light.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,10 @@
 
 namespace picturetest {
 
-inline engine::Window* TestWindow() {
-    static engine::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return engine::Window::Create({.width = 320, .height = 240, .hidden = true, .vsync = false}).release();
-    }();
-    return window;
-}
-
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TestWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+        ASSERT_TRUE(testsupport::TestWindow(320, 240)) << testsupport::kNoTestWindow;
         engine::RenderSettings::Reset();
         engine::Resources::Reset();
         content::RegisterCarContent();

@@ -1,5 +1,5 @@
 #pragma once
-// Paths and loading of the stored-record fixtures written by a real runtime.
+// Paths and loading of the stored-record fixtures written by a real runtime (tests/fixtures/nrbf).
 #include "engine/core/Files.h"
 #include "game/records/NrbfReader.h"
 
@@ -10,7 +10,7 @@
 
 namespace fixtures {
 
-inline std::string Dir() { return std::string(ROADMERE_SHARED_DIR) + "/fixtures/nrbf"; }
+inline std::string Dir() { return std::string(ROADMERE_SOURCE_DIR) + "/tests/fixtures/nrbf"; }
 inline std::string Path(const std::string& name) { return Dir() + "/" + name; }
 
 inline engine::Bytes Bytes(const std::string& name) {

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the real runtime's reader (shared/tools/nrbf-reader) on bytes we wrote and returns what
+// Runs the real runtime's reader (tests/tools/nrbf-reader) on bytes we wrote and returns what
 // it printed. The reader is compiled once per test run with mcs; missing mcs or mono is an
 // error, not a skip: the setup installs both.
 #include "engine/core/Files.h"
@@ -52,7 +52,7 @@ inline Result Executable() {
     static const Result built = [] {
         Result r;
         std::string exe = TempDir() + "/reader.exe";
-        std::string src = std::string(ROADMERE_SHARED_DIR) + "/tools/nrbf-reader/Reader.cs";
+        std::string src = std::string(ROADMERE_SOURCE_DIR) + "/tests/tools/nrbf-reader/Reader.cs";
         int status = 0;
         std::string log = Run("mcs -out:'" + exe + "' '" + src + "' 2>&1", status);
         if (status != 0 || !std::filesystem::exists(exe)) {

@@ -1,6 +1,6 @@
 // Damaged and hostile streams: the reader and the records built on it must turn every one of
-// them into an error or a repaired record, never a crash or a runaway allocation. Runs under
-// the sanitizers in CI; the fuzz target explores further.
+// them into an error or a repaired record, never a crash or a runaway allocation. ./test runs
+// them under the address and undefined-behaviour sanitizers too; the fuzz target explores further.
 #include "engine/core/Log.h"
 #include "game/records/CarData.h"
 #include "game/records/NrbfReader.h"
@@ -46,6 +46,7 @@ TEST_P(Damaged, EveryTruncationFailsCleanly) {
 
 TEST_P(Damaged, BitFlipsNeverCrash) {
     engine::Bytes bytes = fixtures::Bytes(GetParam());
+    ASSERT_FALSE(bytes.empty());
     std::mt19937 rng(1234);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const std::uint8_t bit = static_cast<std::uint8_t>(1u << (rng() % 8));

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,10 @@
 
 namespace rendertest {
 
-inline engine::Window* TestWindow() {
-    static engine::Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return engine::Window::Create({.width = 256, .height = 256, .hidden = true, .vsync = false}).release();
-    }();
-    return window;
-}
-
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TestWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+        ASSERT_TRUE(testsupport::TestWindow()) << testsupport::kNoTestWindow;
         engine::RenderSettings::Reset();
     }
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRenderer.h"
 #include "engine/ui/WidgetGallery.h"
+#include "tests/support/TestWindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,13 +20,6 @@ using namespace engine;
 using namespace uitest;
 
 namespace {
-Window* TestWindow() {
-    static Window* window = [] {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return Window::Create({.width = 320, .height = 180, .hidden = true, .vsync = false}).release();
-    }();
-    return window;
-}
 
 // Clears a target of the screen's size to `clear`, draws the interface into it, reads it back.
 std::shared_ptr<Texture> DrawUI(Color clear) {
@@ -51,7 +45,7 @@ int CountDiffering(const Texture& t, Rect r, Color background) {
 class UIDraw : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TestWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+        ASSERT_TRUE(testsupport::TestWindow(320, 180)) << testsupport::kNoTestWindow;
     }
 };
 } // namespace
@@ -109,8 +103,8 @@ TEST_F(UIDraw, GalleryLooksRightAndIsSavedForViewing) {
 }
 
 TEST_F(UIDraw, ImmediateOverlayDrawsItsWindow) {
-    ASSERT_TRUE(ImmediateOverlay::Init(*TestWindow()));
-    auto target = RenderTexture::Create(TestWindow()->Width(), TestWindow()->Height(), 0);
+    ASSERT_TRUE(ImmediateOverlay::Init(*testsupport::TestWindow()));
+    auto target = RenderTexture::Create(testsupport::TestWindow()->Width(), testsupport::TestWindow()->Height(), 0);
     ASSERT_TRUE(target->Bind());
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

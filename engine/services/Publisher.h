@@ -16,8 +16,14 @@ class Publisher {
 public:
     static std::vector<std::string> RemoteSwitch(const std::string& id);
     static void SetRemoteSwitch(const std::string& id, std::vector<std::string> value); // tests
+    // Request "911" asks for the privacy policy: the stand-in shows its short text in a dialog.
     static void Request(const std::string& id, const std::vector<std::string>& args = {});
     static void ShowNativeDialog(const std::string& text);
+    // The real SDK draws its own boxes; the stand-in borrows the game's. The game sets what
+    // puts a text on screen with an OK button; without one the text only reaches the log.
+    using DialogPresenter = std::function<void(const std::string& text)>;
+    static void SetDialogPresenter(DialogPresenter present);
+    static const char* PolicyText();
 
     static void PrepareInterstitial();
     static void ShowInterstitial();
@@ -33,7 +39,8 @@ public:
     // What the stand-in has been asked (for tests and the overlay drawer).
     struct Record {
         std::vector<std::string> requests;
-        std::vector<std::string> dialogs;
+        std::vector<std::string> dialogs;   // asked for by the game
+        std::vector<std::string> presented; // put on screen through the presenter, answers too
         int interstitialsShown = 0;
         int rewardVideosShown = 0;
         std::string overlayText; // what is on screen now; empty when nothing

@@ -3,13 +3,13 @@
 #include "content/cars/CarModelBuilder.h"
 #include "content/proving_ground/ProvingGround.h"
 #include "content/scenes/EmptyScene.h"
+#include "content/scenes/QualityLevels.h"
 #include "content/scenes/ShellScenes.h"
-#include "engine/core/QualitySettings.h"
 
 namespace content {
 
 void RegisterAll() {
-    engine::QualitySettings::SetNames({"Fast", "Simple", "Good"});
+    RegisterQualityLevels();
     RegisterEmptyScene();
     RegisterShellScenes();
     RegisterPlaceholderScenes();

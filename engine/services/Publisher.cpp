@@ -82,7 +82,7 @@ void Publisher::SetRemoteSwitch(const std::string& id, std::vector<std::string> 
 }
 
 const char* Publisher::PolicyText() {
-    return "隐私政策：游戏只在本机保存存档与设置，\n不收集也不上传你的个人信息。";
+    return "隐私政策\n存档与设置只保存在本机，\n不收集也不上传个人信息。";
 }
 
 void Publisher::Request(const std::string& id, const std::vector<std::string>&) {

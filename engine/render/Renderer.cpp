@@ -361,9 +361,11 @@ PassView ViewOf(const Camera& cam) {
 // Where a camera without a target draws: the screen, or the scaled scene buffer in a frame.
 GLuint ScreenFramebuffer() { return S().screenTarget; }
 
+// The quality level decides for the screen; a camera's own switch serves its target (pictures,
+// screenshots).
 int Samples(const Camera& cam, const QualityLevel& level) {
-    int own = cam.antiAliasing ? 4 : 0;
-    return std::max(own, cam.targetTexture ? 0 : level.antiAliasing);
+    if (!cam.targetTexture) return level.antiAliasing;
+    return cam.antiAliasing ? 4 : 0;
 }
 
 } // namespace

@@ -76,6 +76,7 @@ protected:
         cam->backgroundColor = Color(0.2f, 0.2f, 0.2f);
         cam->fieldOfView = 50;
         cam->nearClipPlane = 0.1f;
+        cam->antiAliasing = true; // asked for, but the level decides on the screen
     }
 
     struct Frame {

@@ -29,7 +29,7 @@ inline engine::Window* TestWindow() {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!TestWindow()) GTEST_SKIP() << "no OpenGL context on this machine";
+        ASSERT_TRUE(TestWindow()) << "no OpenGL context on this machine";
         engine::RenderSettings::Reset();
     }
 

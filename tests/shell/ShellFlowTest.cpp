@@ -54,6 +54,13 @@ protected:
         data.reset();
     }
     void Boot() { SceneManager::LoadScene("boot"); }
+    // Started without the consent screen and arrived at the dealer (a fresh profile).
+    Game* BootToDealer() {
+        Publisher::SetRemoteSwitch("400", {"0"});
+        Boot();
+        EXPECT_TRUE(RunUntilScene("autoshow"));
+        return Game::Find();
+    }
     bool RunUntilScene(const std::string& name, int frames = 1200) {
         return rt->StepUntil([&] { return SceneManager::ActiveSceneName() == name && !Game::Find()->isLevelLoading; },
                              frames, 1 / 60.f);
@@ -211,10 +218,8 @@ TEST_F(Shell, SilentMusicEndsTheFadeAtOnce) {
 }
 
 TEST_F(Shell, QuitAfterPauseCountsThePlayTimeOnce) {
-    Publisher::SetRemoteSwitch("400", {"0"});
-    Boot();
-    ASSERT_TRUE(RunUntilScene("autoshow"));
-    Game* game = Game::Find();
+    Game* game = BootToDealer();
+    ASSERT_TRUE(game);
     float before = PlayerData::data->totalSecondsInGame;
     double played = Time::UnscaledNow() - game->focusedTime;
     rt->NotifyPause(true);
@@ -233,12 +238,10 @@ TEST_F(Shell, QuitAfterPauseCountsThePlayTimeOnce) {
 // A scene change, frame by frame at 60 frames a second: the playing track fades out, the
 // loading track plays and fades out, then the target scene comes; in all about two seconds.
 TEST_F(Shell, ASceneChangeTakesTheLoadAndTheTwoFades) {
-    Publisher::SetRemoteSwitch("400", {"0"});
-    Boot();
-    ASSERT_TRUE(RunUntilScene("autoshow"));
-    ASSERT_TRUE(rt->StepUntil([] { return Game::Find()->music->IsPlaying(); }, 60));
+    Game* game = BootToDealer();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(rt->StepUntil([&] { return game->music->IsPlaying(); }, 60));
     rt->StepFrames(30);
-    Game* game = Game::Find();
     auto isLoadingClip = [&] {
         for (auto& c : game->loadingAudioClips)
             if (game->music->clip == c) return true;
@@ -267,10 +270,8 @@ TEST_F(Shell, ASceneChangeTakesTheLoadAndTheTwoFades) {
 }
 
 TEST_F(Shell, TheCityMusicSliderChangesThePlayingMusicAtOnce) {
-    Publisher::SetRemoteSwitch("400", {"0"});
-    Boot();
-    ASSERT_TRUE(RunUntilScene("autoshow"));
-    Game* game = Game::Find();
+    Game* game = BootToDealer();
+    ASSERT_TRUE(game);
     game->LoadLevel("city");
     ASSERT_TRUE(RunUntilScene("city"));
     ASSERT_TRUE(rt->StepUntil([&] { return game->music->IsPlaying(); }, 60));

@@ -49,7 +49,7 @@ TEST(TakeScreenshot, KeypadKeysSetTheTimeScale) {
 TEST(TakeScreenshot, RendersTheMainCameraIntoAJpegAfterOneMoreFrame) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     auto window = Window::Create({.width = 64, .height = 64, .hidden = true, .vsync = false});
-    if (!window) GTEST_SKIP() << "no OpenGL context on this machine";
+    ASSERT_TRUE(window) << "no OpenGL context on this machine";
     std::string dir = (std::filesystem::temp_directory_path() / ("roadmere-shot-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(dir);
     setenv("ROADMERE_DATA", dir.c_str(), 1);

@@ -1,8 +1,8 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/QualitySettings.h"
 #include "engine/core/Object.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CubeMap.h"

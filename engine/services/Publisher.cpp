@@ -52,7 +52,6 @@ void Present(const std::string& text) {
             Log::Warning("publisher dialog: " + text);
             return;
         }
-        S().record.presented.push_back(text);
         S().present(text);
     });
 }

@@ -39,8 +39,7 @@ public:
     // What the stand-in has been asked (for tests and the overlay drawer).
     struct Record {
         std::vector<std::string> requests;
-        std::vector<std::string> dialogs;   // asked for by the game
-        std::vector<std::string> presented; // put on screen through the presenter, answers too
+        std::vector<std::string> dialogs;
         int interstitialsShown = 0;
         int rewardVideosShown = 0;
         std::string overlayText; // what is on screen now; empty when nothing

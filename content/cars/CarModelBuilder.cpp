@@ -154,10 +154,12 @@ std::unique_ptr<Object> MakeCarTemplate(std::string_view id) {
         float zc = 0.5f * (surface.NoseZ() + surface.TailZ());
         Quad(sh, sub, -hw, hw, zc - hl, zc + hl, 0.01f);
         AddRenderer(Child(ns, "shadow"), sh, mats);
+        // Glow pads under the sills and the bumpers, given as half sizes: they spill a little
+        // past the body, as light from strips under the car does.
         float hx = m.width * 0.5f, hz = m.length * 0.5f;
         struct Strip { Vec3 c; float w, l; } strips[4] = {
-            {{-hx + 0.1f, 0.015f, zc}, 0.5f, hz * 1.4f}, {{hx - 0.1f, 0.015f, zc}, 0.5f, hz * 1.4f},
-            {{0, 0.015f, zc + hz - 0.2f}, hx * 1.4f, 0.4f}, {{0, 0.015f, zc - hz + 0.2f}, hx * 1.4f, 0.4f}};
+            {{-hx + 0.1f, 0.015f, zc}, 0.35f, hz * 0.85f}, {{hx - 0.1f, 0.015f, zc}, 0.35f, hz * 0.85f},
+            {{0, 0.015f, zc + hz - 0.25f}, hx * 0.8f, 0.35f}, {{0, 0.015f, zc - hz + 0.25f}, hx * 0.8f, 0.35f}};
         for (int n = 0; n < 4; ++n) {
             Object* strip = Child(ns, "neon" + std::to_string(n));
             MeshBuilder g;

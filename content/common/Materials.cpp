@@ -1,6 +1,8 @@
 #include "content/common/Materials.h"
 
+#include "content/common/GroundGlow.h"
 #include "engine/render/Material.h"
+#include "engine/render/Texture.h"
 
 namespace content {
 namespace {
@@ -43,9 +45,11 @@ std::shared_ptr<engine::Material> MaterialSet::Get(const std::string& name) {
         m = engine::Material::Create("Neon", name);
         m->SetMainColor(Color(0, 0, 0, 1));
         m->SetFloat("_Alpha", 1.f);
+        m->SetTexture("_MainTex", NeonGlowTexture()); // a glow on the ground, not a lit plate
     } else if (Has(name, "shadow")) {
         m = engine::Material::Create("BlobShadow", name);
-        m->SetMainColor(Color(0, 0, 0, 0.8f));
+        m->SetMainColor(Color(0, 0, 0, 0.85f));
+        m->SetTexture("_MainTex", CarShadowTexture());
         m->SetFloat("_AlphaHide", 1.f);
     } else if (name == "chrome" || Has(name, "chrome")) {
         m = engine::Material::Create("Car/Reflective_Diffuse", name);

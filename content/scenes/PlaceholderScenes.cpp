@@ -1,11 +1,15 @@
 #include "content/cars/CarModelData.h"
+#include "content/common/ObjectHelpers.h"
 #include "content/scenes/CarStage.h"
 #include "content/viewer/ModelViewer.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/ShellScenes.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/TextureAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -72,6 +76,13 @@ Settings* SettingsWithButton(Object* canvas, CustomizableControls* controls, Vec
 void BuildGarage(Scene& scene) {
     // The car of the current garage place, on a lit floor, loaded as the real garage will.
     MakeCarStage(scene, "Cubemaps/garage", Color(0.22f, 0.23f, 0.25f, 1));
+    // The paint reflects the room live where the quality level asks for it; the car itself
+    // stays out of its own reflection.
+    Object* probe = scene.CreateObject("ReflectionProbe");
+    probe->SetPosition({0, 0.6f, 0});
+    auto* reflection = probe->AddComponent<ReflectionProbe>();
+    reflection->baked = Resources::Load<TextureAsset>("Cubemaps/garage");
+    reflection->cullingMask = ~(1u << kPlayerCarLayer);
     scene.CreateObject("CarLoader")->AddComponent<LoadCar>()->loadSelectedCarOnCreate = true;
     Screen s = Frame(scene, "车库", Color(0.13f, 0.14f, 0.17f, 1), false);
     std::string car = "（空）";

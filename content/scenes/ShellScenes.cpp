@@ -78,18 +78,21 @@ void BuildFirst(Scene& scene) {
     auto* music = root->AddComponent<AudioSource>();
     music->loop = true;
     game->music = music;
-    game->minLoadTime = 1.5f;
+    // A change takes the two fades and the load (about 2 s); the minimum only keeps a very
+    // quick load from flashing the spinner.
+    game->minLoadTime = 0.25f;
     for (int v = 0; v < 2; ++v) {
         game->loadingAudioClips.push_back(MusicLoop(Mood::Loading, v));
         game->garageAudioClips.push_back(MusicLoop(Mood::Garage, v));
         game->autoshowAudioClips.push_back(MusicLoop(Mood::Dealer, v));
         game->cityAudioClips.push_back(MusicLoop(Mood::City, v));
     }
-    game->loadingVolume = 0.45f;
-    game->garageVolume = 0.5f;
-    game->autoshowVolume = 0.5f;
+    game->loadingVolume = 0.4f;  // 0.8 s to fade at musicFadeSpeed 0.5
+    game->garageVolume = 0.45f;  // 0.9 s
+    game->autoshowVolume = 0.45f;
     BuildConsentScreen(game, root);
     BuildLoadingBackground(game, root);
+    MakeDialogs(scene); // the publisher's boxes over the consent screen
     MakeSceneCamera(scene, Color(0.05f, 0.06f, 0.09f, 1));
 }
 

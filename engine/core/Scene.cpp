@@ -33,8 +33,13 @@ std::unique_ptr<Object> Scene::Remove(Object* root) {
 
 void Scene::SetLive() {
     live_ = true;
-    for (size_t i = 0; i < roots_.size(); ++i)
-        if (roots_[i]->activeSelf_) roots_[i]->Activate();
+    // A root may leave the scene while it wakes (marked to survive loads): walk a copy, so the
+    // root after it is not skipped. Roots made meanwhile woke when they were adopted.
+    std::vector<Object*> roots;
+    roots.reserve(roots_.size());
+    for (auto& r : roots_) roots.push_back(r.get());
+    for (Object* r : roots)
+        if (r->activeSelf_) r->Activate();
 }
 
 namespace {

@@ -36,7 +36,8 @@ public:
     // position, otherwise depth along the view axis.
     std::array<float, 32> layerCullDistances{};
     bool layerCullSpherical = false;
-    // Multisampled drawing (4x) when on; off by default.
+    // Multisampled drawing (4x) into `targetTexture` when on; off by default. Drawing to the
+    // screen, a camera takes the quality level's multisampling instead.
     bool antiAliasing = false;
     // Where the camera draws; null = the screen.
     std::shared_ptr<RenderTexture> targetTexture;

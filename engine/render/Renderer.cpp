@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CubeMap.h"
@@ -11,6 +12,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenBuffer.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/ShaderLibrary.h"
 
@@ -49,10 +52,14 @@ struct State {
     FrameStats stats, frameStats;
     std::uint64_t frame = 0;
     std::shared_ptr<Mesh> skyCube, flareQuad;
-    // Multisampled buffer for anti-aliased cameras.
-    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-    int msaaW = 0, msaaH = 0;
-    void* msaaContext = nullptr;
+    OffscreenBuffer msaa;  // anti-aliased cameras draw here and resolve into their target
+    OffscreenBuffer scene; // screen cameras at a render scale below 1, scaled up after them
+    // Within RenderFrame: what screen cameras draw into, and its size.
+    GLuint screenTarget = 0;
+    int screenW = 0, screenH = 0;
+    bool sceneUsed = false;
+    bool probePass = false; // live cubes are not sampled while one of them is drawn
+    bool shadows = true;
 };
 
 State& S() {
@@ -74,13 +81,21 @@ bool InFrustum(const Mat4& vp, const Vec3& c, float r) {
     return true;
 }
 
+// A live reflection in place of the baked cube it stands for.
+TextureAsset* LiveCubeFor(TextureAsset* baked) {
+    if (S().probePass) return baked;
+    for (ReflectionProbe* p : ReflectionProbe::Live())
+        if (p->IsLive() && p->baked.get() == baked) return p->Cube().get();
+    return baked;
+}
+
 TextureAsset* TextureFor(const ShaderProperty& prop, const Material& m) {
     if (auto t = m.GetTexture(prop.id)) {
         bool wantCube = prop.type == PropertyType::Cube;
-        if (t->IsCube() == wantCube) return t.get();
+        if (t->IsCube() == wantCube) return wantCube ? LiveCubeFor(t.get()) : t.get();
     }
     if (prop.type == PropertyType::Cube) {
-        if (RenderSettings::defaultReflection) return RenderSettings::defaultReflection.get();
+        if (RenderSettings::defaultReflection) return LiveCubeFor(RenderSettings::defaultReflection.get());
         if (RenderSettings::skybox && RenderSettings::skybox->IsCube()) return RenderSettings::skybox.get();
     }
     return &DefaultTexture(prop.defaultTexture);
@@ -207,39 +222,6 @@ void DrawFlares(const Camera& cam, const PassView& v) {
     glDepthMask(GL_TRUE);
 }
 
-bool BindMsaa(int w, int h) {
-    State& st = S();
-    void* ctx = CurrentGLContext();
-    if (st.msaaContext != ctx) st.msaaFbo = st.msaaColor = st.msaaDepth = 0, st.msaaW = st.msaaH = 0;
-    if (!st.msaaFbo || st.msaaW != w || st.msaaH != h) {
-        if (st.msaaFbo && st.msaaContext == ctx) {
-            glDeleteFramebuffers(1, &st.msaaFbo);
-            glDeleteRenderbuffers(1, &st.msaaColor);
-            glDeleteRenderbuffers(1, &st.msaaDepth);
-        }
-        st.msaaContext = ctx;
-        st.msaaW = w;
-        st.msaaH = h;
-        glGenFramebuffers(1, &st.msaaFbo);
-        glGenRenderbuffers(1, &st.msaaColor);
-        glGenRenderbuffers(1, &st.msaaDepth);
-        glBindRenderbuffer(GL_RENDERBUFFER, st.msaaColor);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, st.msaaDepth);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, st.msaaFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, st.msaaColor);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, st.msaaDepth);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Warning("Anti-aliasing is not available");
-            return false;
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, st.msaaFbo);
-    glViewport(0, 0, w, h);
-    return true;
-}
-
 // Collects, sorts and draws what `cam` sees from `v` into the bound target.
 void DrawScene(const Camera& cam, const PassView& v) {
     State& st = S();
@@ -265,6 +247,8 @@ void DrawScene(const Camera& cam, const PassView& v) {
 
     // --- collect ---
     st.draws.clear();
+    st.stats.passPixels += std::int64_t(v.width) * v.height;
+    static Shader* const blobShadow = Shader::Find("BlobShadow");
     for (MeshRenderer* r : MeshRenderer::Live()) {
         Object* o = r->GetObject();
         if (!r->mesh || r->SharedMaterials().empty()) continue;
@@ -283,6 +267,7 @@ void DrawScene(const Camera& cam, const PassView& v) {
         for (int i = 0; i < subs && i < int(mats.size()); ++i) {
             Material* m = mats[std::size_t(i)].get();
             if (!m) continue;
+            if (!st.shadows && m->GetShader() == blobShadow) continue; // the level leaves them out
             int queue = std::clamp(m->RenderQueue(), 0, 5000);
             std::uint64_t key;
             if (queue >= 2500) {
@@ -373,7 +358,15 @@ PassView ViewOf(const Camera& cam) {
     return v;
 }
 
-GLint ScreenFramebuffer() { return 0; }
+// Where a camera without a target draws: the screen, or the scaled scene buffer in a frame.
+GLuint ScreenFramebuffer() { return S().screenTarget; }
+
+// The quality level decides for the screen; a camera's own switch serves its target (pictures,
+// screenshots).
+int Samples(const Camera& cam, const QualityLevel& level) {
+    if (!cam.targetTexture) return level.antiAliasing;
+    return cam.antiAliasing ? 4 : 0;
+}
 
 } // namespace
 
@@ -389,27 +382,34 @@ void Renderer::RenderCamera(Camera& cam) {
     }
     ++st.stats.cameras;
     PassView v = ViewOf(cam);
-    bool msaa = cam.antiAliasing && BindMsaa(v.width, v.height);
+    if (!cam.targetTexture && st.screenW > 0) {
+        v.width = st.screenW;
+        v.height = st.screenH;
+    }
+    int samples = Samples(cam, QualitySettings::Current());
+    bool msaa = samples > 0 && st.msaa.Bind(v.width, v.height, samples);
+    if (msaa) st.stats.samples = std::max(st.stats.samples, samples);
     if (!msaa) {
         if (cam.targetTexture) {
             if (!cam.targetTexture->Bind()) return;
         } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, GLuint(ScreenFramebuffer()));
+            glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
             glViewport(0, 0, v.width, v.height);
         }
     }
+    if (!cam.targetTexture) st.sceneUsed = true;
     DrawScene(cam, v);
     if (msaa) {
         // Resolve the samples into the real target.
         if (cam.targetTexture) {
             if (!cam.targetTexture->Bind()) return;
         } else {
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(ScreenFramebuffer()));
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFramebuffer());
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, st.msaaFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, st.msaa.Framebuffer());
         glBlitFramebuffer(0, 0, v.width, v.height, 0, 0, v.width, v.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(ScreenFramebuffer()));
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
 }
 
 
@@ -442,18 +442,75 @@ void RenderToCubemap(Camera& cam, RenderTexture& cube, int faceMask) {
         v.drawFlares = false;
         DrawScene(cam, v);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(ScreenFramebuffer()));
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
 }
+
+namespace {
+
+// The live reflections' share of faces for this frame, drawn before any camera samples them.
+void RefreshProbes(const QualityLevel& level) {
+    State& st = S();
+    for (ReflectionProbe* p : ReflectionProbe::Live()) {
+        int mask = p->FacesDue(level);
+        if (!mask || !p->Cube() || !p->ProbeCamera()) continue;
+        st.probePass = true;
+        RenderToCubemap(*p->ProbeCamera(), *p->Cube(), mask);
+        st.probePass = false;
+        p->FacesDrawn();
+        for (int f = 0; f < 6; ++f) st.stats.reflectionFaces += (mask >> f) & 1;
+    }
+}
+
+// Screen cameras draw into a smaller buffer below scale 1; it is stretched over the screen
+// once they are done.
+void BeginScreen(const QualityLevel& level) {
+    State& st = S();
+    int w = std::max(Screen::Width(), 1), h = std::max(Screen::Height(), 1);
+    float scale = std::clamp(level.renderScale, 0.25f, 1.f);
+    st.screenTarget = 0;
+    st.screenW = w;
+    st.screenH = h;
+    st.sceneUsed = false;
+    if (scale >= 1.f) return;
+    int sw = std::max(1, int(std::lround(float(w) * scale))), sh = std::max(1, int(std::lround(float(h) * scale)));
+    if (!st.scene.Bind(sw, sh, 0)) return;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    st.screenTarget = st.scene.Framebuffer();
+    st.screenW = sw;
+    st.screenH = sh;
+    st.stats.renderScale = float(sw) / float(w);
+}
+
+void EndScreen() {
+    State& st = S();
+    if (st.screenTarget && st.sceneUsed) {
+        int w = std::max(Screen::Width(), 1), h = std::max(Screen::Height(), 1);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, st.screenTarget);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, st.screenW, st.screenH, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    st.screenTarget = 0;
+    st.screenW = st.screenH = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace
 
 void Renderer::RenderFrame() {
     State& st = S();
     ++st.frame;
     st.stats = {};
     if (HasGLContext()) {
+        const QualityLevel& level = QualitySettings::Current();
+        st.shadows = level.shadows;
+        RefreshProbes(level);
         st.cameras.assign(Camera::Live().begin(), Camera::Live().end());
         std::stable_sort(st.cameras.begin(), st.cameras.end(),
                          [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        BeginScreen(level);
         for (Camera* c : st.cameras) RenderCamera(*c);
+        EndScreen();
     }
     for (MeshRenderer* r : MeshRenderer::Live()) r->UpdateVisibility(st.frame);
     st.frameStats = st.stats;
@@ -463,7 +520,7 @@ std::shared_ptr<Texture> Renderer::Screenshot() {
     if (!HasGLContext()) return nullptr;
     int w = std::max(Screen::Width(), 1), h = std::max(Screen::Height(), 1);
     auto t = Texture::Create(w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(ScreenFramebuffer()));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, t->Pixels32().data());
     for (auto& p : t->Pixels32()) p.a = 255;

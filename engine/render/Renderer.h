@@ -4,6 +4,7 @@
 // reuses its buffers from frame to frame.
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,10 @@ struct FrameStats {
     int culled = 0;          // renderers skipped by mask, distance or frustum
     int materialChanges = 0;
     int shaderChanges = 0;
+    std::int64_t passPixels = 0; // the area of every pass drawn: screen, targets, cube faces
+    int reflectionFaces = 0;     // live-reflection faces redrawn
+    int samples = 0;             // the most multisamples a camera drew with
+    float renderScale = 1;       // the screen cameras' buffer against the screen's width
 };
 
 class Renderer {

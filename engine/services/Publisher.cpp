@@ -17,6 +17,7 @@ struct State {
     bool immediate = false;
     bool rewardReady = false;
     bool showing = false;
+    Publisher::DialogPresenter present;
 };
 
 State& S() {
@@ -44,6 +45,17 @@ void ShowOverlay(const std::string& text, std::function<void()> after) {
     });
 }
 
+// Like the SDK's answers, a box comes up on a later frame.
+void Present(const std::string& text) {
+    CallLater(0.f, [text] {
+        if (!S().present) {
+            Log::Warning("publisher dialog: " + text);
+            return;
+        }
+        S().present(text);
+    });
+}
+
 } // namespace
 
 std::vector<std::string> Publisher::RemoteSwitch(const std::string& id) {
@@ -68,15 +80,22 @@ void Publisher::SetRemoteSwitch(const std::string& id, std::vector<std::string> 
     S().switches[id] = std::move(value);
 }
 
+const char* Publisher::PolicyText() {
+    return "隐私政策\n存档与设置只保存在本机，\n不收集也不上传个人信息。";
+}
+
 void Publisher::Request(const std::string& id, const std::vector<std::string>&) {
     S().record.requests.push_back(id);
     Log::Info("publisher request " + id);
+    if (id == "911") Present(PolicyText());
 }
 
 void Publisher::ShowNativeDialog(const std::string& text) {
     S().record.dialogs.push_back(text);
-    ShowOverlay(text, nullptr);
+    Present(text);
 }
+
+void Publisher::SetDialogPresenter(DialogPresenter present) { S().present = std::move(present); }
 
 void Publisher::PrepareInterstitial() {}
 

@@ -16,8 +16,14 @@ class Publisher {
 public:
     static std::vector<std::string> RemoteSwitch(const std::string& id);
     static void SetRemoteSwitch(const std::string& id, std::vector<std::string> value); // tests
+    // Request "911" asks for the privacy policy: the stand-in shows its short text in a dialog.
     static void Request(const std::string& id, const std::vector<std::string>& args = {});
     static void ShowNativeDialog(const std::string& text);
+    // The real SDK draws its own boxes; the stand-in borrows the game's. The game sets what
+    // puts a text on screen with an OK button; without one the text only reaches the log.
+    using DialogPresenter = std::function<void(const std::string& text)>;
+    static void SetDialogPresenter(DialogPresenter present);
+    static const char* PolicyText();
 
     static void PrepareInterstitial();
     static void ShowInterstitial();

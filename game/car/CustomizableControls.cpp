@@ -22,7 +22,10 @@ std::vector<Ref<RectTransform>> CustomizableControls::NineControls() const {
 
 void CustomizableControls::SetChangeable(bool on) {
     changeable_ = on;
-    if (!on) StopDrag();
+    if (!on) {
+        StopDrag();
+        selectedRectIndex = -1;
+    }
 }
 
 void CustomizableControls::SaveDefaults() {
@@ -81,9 +84,11 @@ Vec2 CustomizableControls::CanvasSize() const {
     return {800.f, 800.f * float(Screen::Height()) / float(std::max(1, Screen::Width()))};
 }
 
-bool CustomizableControls::MakeControlInsideScreen() {
-    if (touchedRectIndex < 0 || size_t(touchedRectIndex) >= rectTransforms.size()) return false;
-    RectTransform* r = rectTransforms[size_t(touchedRectIndex)].Get();
+bool CustomizableControls::MakeControlInsideScreen() { return KeepInsideScreen(touchedRectIndex); }
+
+bool CustomizableControls::KeepInsideScreen(int index) {
+    if (index < 0 || size_t(index) >= rectTransforms.size()) return false;
+    RectTransform* r = rectTransforms[size_t(index)].Get();
     if (!r) return false;
     Vec2 canvas = CanvasSize();
     Vec3 s = r->LocalScale();
@@ -117,12 +122,29 @@ void CustomizableControls::BeginDrag(int index, Vec2 touch) {
     touchedRectIndex = index;
     canDrag = index >= 0;
     if (!canDrag) return;
+    selectedRectIndex = index;
     startPosition = rectTransforms[size_t(index)]->anchoredPosition;
     startTouchPosition = touch;
 }
 
+// A desktop has no pinch: the wheel sizes the control under the pointer, or else the one
+// last touched, within the same range.
+void CustomizableControls::ScaleWithWheel(float scroll) {
+    int index = ControlAt(Input::MousePosition());
+    if (index < 0) index = selectedRectIndex;
+    if (index < 0 || size_t(index) >= rectTransforms.size()) return;
+    RectTransform* r = rectTransforms[size_t(index)].Get();
+    if (!r || !r->GetObject()->ActiveInHierarchy()) return;
+    selectedRectIndex = index;
+    float scale = std::clamp(r->LocalScale().x + scroll, scaleRange.x, scaleRange.y);
+    r->SetLocalScale({scale, scale, 1});
+    KeepInsideScreen(index);
+    if (index == touchedRectIndex) startScale = {scale, scale}; // a pinch under way goes on from here
+}
+
 void CustomizableControls::Update() {
     if (!changeable_) return;
+    if (float scroll = Input::GetAxis("Mouse ScrollWheel"); scroll != 0.f) ScaleWithWheel(scroll);
     const auto& touches = Input::Touches();
     Vec2 canvas = CanvasSize();
     Vec2 screen(float(std::max(1, Screen::Width())), float(std::max(1, Screen::Height())));

@@ -30,6 +30,7 @@ public:
     engine::Vec2 startPosition{0.f}, startScale{1.f}, startTouchPosition{0.f};
     float startMagnitude = 0;
     int touchedRectIndex = -1;
+    int selectedRectIndex = -1; // the control last touched; the mouse wheel sizes it
     bool canDrag = false;
     int lastSelectedControlsType = 0;
     engine::Vec2 rectSize{0.f}, minRectPosition{0.f}, maxRectPosition{0.f};
@@ -50,6 +51,8 @@ public:
 
 private:
     void StopDrag();
+    void ScaleWithWheel(float scroll);
+    bool KeepInsideScreen(int index);
     int ControlAt(engine::Vec2 screenPoint) const;
     void BeginDrag(int index, engine::Vec2 touch);
     engine::Vec2 CanvasSize() const;

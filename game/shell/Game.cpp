@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "game/records/PlayerData.h"
+#include "game/shell/Dialogs.h"
 #include "game/shell/GameServices.h"
 #include "game/shell/LoadingImage.h"
 #include "game/shell/ShellRecordServices.h"
@@ -52,6 +53,12 @@ void Game::Awake() {
             Publisher::ShowNativeDialog(kConsentText);
             Log::Error(kConsentText);
         });
+    // The publisher's native boxes (the consent reminder, the policy) show as the scene's
+    // message box.
+    Publisher::SetDialogPresenter([](const std::string& text) {
+        if (Dialogs* dialogs = SceneManager::FindObjectOfType<Dialogs>()) dialogs->ShowMessage(text, nullptr);
+        else Log::Warning("no dialog box for: " + text);
+    });
     // 2.-4.
     Application::SetTargetFrameRate(60);
     GameServices::Instance().Initialize();
@@ -233,8 +240,10 @@ void Game::ToggleSound(bool enable) {
     if (music) music->mute = musicMute;
 }
 
+// Counts the time since focus once: a quit that follows a pause adds nothing more.
 void Game::AddPlayTime() {
-    if (!PlayerData::data) return;
+    if (!PlayerData::data || !focused_) return;
+    focused_ = false;
     PlayerData::data->totalSecondsInGame += float(Time::UnscaledNow()) - focusedTime;
 }
 
@@ -244,6 +253,7 @@ void Game::OnApplicationPause(bool paused) {
         PlayerData::Save(true);
     } else {
         focusedTime = float(Time::UnscaledNow());
+        focused_ = true;
     }
 }
 

@@ -72,4 +72,5 @@ private:
     bool FadeStep();
     void AddPlayTime();
     float savedMinLoadTime_ = -1;
+    bool focused_ = true; // focusedTime holds time not yet counted
 };

@@ -1,5 +1,6 @@
 #include "game/shell/Settings.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Scene.h"
@@ -74,6 +75,8 @@ void Settings::LoadSettings() {
 }
 
 void Settings::Activate(bool activate) {
+    // A closing panel writes the profile, so changes survive the app being killed.
+    if (IsShowing && !activate && isSettingsLoaded && Profile()) PlayerData::Save(true);
     IsShowing = activate;
     if (panel) panel->SetActive(activate);
 }
@@ -111,7 +114,9 @@ void Settings::MusicInCityChanged(float value) {
     musicInCityValue = value;
     if (isSettingsLoaded && Profile()) Profile()->musicVolume = value;
     if (game) game->cityVolume = value;
-    if (inCity && city.setMusicVolume) city.setMusicVolume(value);
+    // The city's music is the shell's own source; while a load is under way it is fading and
+    // PlayMusic takes cityVolume when the city starts.
+    if (inCity && game && game->music && !game->isLevelLoading) game->music->volume = value;
 }
 
 void Settings::RotateCameraChanged(bool value) {

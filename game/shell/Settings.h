@@ -29,7 +29,6 @@ public:
         std::function<void(float)> setSensitivity;      // input controller
         std::function<void(int)> setControlsType;       // input controller
         std::function<bool()> inDragRace;               // input controller
-        std::function<void(float)> setMusicVolume;      // the playing city music
     };
 
     Game* game = nullptr;

@@ -317,3 +317,60 @@ TEST_F(Panels, AStoredRecordBelowTheSmallestScaleCountsAsNoLayout) {
         EXPECT_FLOAT_EQ(throttle->LocalScale().x, c.taken ? c.scale : 1.f);
     }
 }
+
+TEST_F(Panels, ClosingThePanelWritesTheProfile) {
+    OpenCity();
+    const std::string file = PlayerData::ProfilePath();
+    ASSERT_FALSE(std::filesystem::exists(file));
+    Button* open = ButtonNamed("SettingsButton");
+    ASSERT_TRUE(open);
+    open->onClick.Invoke();
+    ASSERT_TRUE(settings->IsShowing);
+    settings->soundToggle->SetIsOn(false);
+    settings->sensitivitySlider->SetValue(0.8f);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "changes alone do not write";
+    ButtonNamed("Close")->onClick.Invoke();
+    ASSERT_TRUE(std::filesystem::exists(file)) << "the panel closed: the settings are on disk";
+
+    // What a killed app finds at its next start.
+    PlayerData::data.reset();
+    PlayerData::Load();
+    ASSERT_TRUE(PlayerData::data);
+    EXPECT_FALSE(PlayerData::data->soundEnabled);
+    EXPECT_FLOAT_EQ(PlayerData::data->sensitivity, 0.8f);
+}
+
+TEST_F(Panels, TheMouseWheelSizesTheControlUnderThePointerOrTheLastTouched) {
+    OpenCity();
+    settings->controlsImages[1]->onClick.Invoke();
+    ButtonNamed("CustomizeControls")->onClick.Invoke();
+    RectTransform* brake = controls->brake.Get();
+    RectTransform* throttle = controls->throttle.Get();
+    auto scroll = [&](float notches) {
+        Input::InjectScroll(0.1f * notches);
+        rt->Step(1 / 60.f);
+    };
+    Input::InjectMouseMove(brake->ScreenRect().Center());
+    rt->Step(1 / 60.f);
+    scroll(2);
+    EXPECT_NEAR(brake->LocalScale().x, 1.2f, 1e-4);
+    EXPECT_NEAR(brake->LocalScale().y, 1.2f, 1e-4);
+    EXPECT_FLOAT_EQ(throttle->LocalScale().x, 1.f) << "only the one under the pointer";
+    scroll(-50);
+    EXPECT_FLOAT_EQ(brake->LocalScale().x, controls->scaleRange.x);
+
+    // Touched, then the pointer moved off every control: the wheel still sizes it.
+    Vec2 at = throttle->ScreenRect().Center();
+    Touch(TouchPhase::Began, at);
+    Touch(TouchPhase::Ended, at);
+    Input::InjectMouseMove({400, 300});
+    rt->Step(1 / 60.f);
+    scroll(50);
+    EXPECT_FLOAT_EQ(throttle->LocalScale().x, controls->scaleRange.y);
+    EXPECT_FLOAT_EQ(brake->LocalScale().x, controls->scaleRange.x);
+
+    ButtonNamed("Done")->onClick.Invoke();
+    EXPECT_FLOAT_EQ(PlayerData::data->throttleControl[1].scale, controls->scaleRange.y) << "stored like a pinch";
+    scroll(-5);
+    EXPECT_FLOAT_EQ(throttle->LocalScale().x, controls->scaleRange.y) << "the wheel does nothing outside the editor";
+}

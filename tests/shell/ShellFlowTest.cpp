@@ -9,9 +9,13 @@
 #include "engine/services/Publisher.h"
 #include "engine/services/SignIn.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/records/PlayerData.h"
+#include "game/shell/Dialogs.h"
 #include "game/shell/Game.h"
+#include "game/shell/Settings.h"
 
 #include "tests/support/TempDataFolder.h"
 
@@ -50,6 +54,13 @@ protected:
         data.reset();
     }
     void Boot() { SceneManager::LoadScene("boot"); }
+    // Started without the consent screen and arrived at the dealer (a fresh profile).
+    Game* BootToDealer() {
+        Publisher::SetRemoteSwitch("400", {"0"});
+        Boot();
+        EXPECT_TRUE(RunUntilScene("autoshow"));
+        return Game::Find();
+    }
     bool RunUntilScene(const std::string& name, int frames = 1200) {
         return rt->StepUntil([&] { return SceneManager::ActiveSceneName() == name && !Game::Find()->isLevelLoading; },
                              frames, 1 / 60.f);
@@ -89,16 +100,29 @@ TEST_F(Shell, ConsentGatesTheStart) {
     Game* game = Game::Find();
     ASSERT_TRUE(game && game->startBtn && game->consentToggle);
 
+    auto* dialogs = SceneManager::FindObjectOfType<Dialogs>();
+    ASSERT_TRUE(dialogs) << "the publisher's boxes need one on the consent screen";
+    auto onScreen = [&](const std::string& text) {
+        return dialogs->messageRoot->ActiveInHierarchy() && dialogs->messageText->text == text &&
+               dialogs->buttonOK->GetObject()->ActiveInHierarchy();
+    };
+
     game->startBtn->onClick.Invoke(); // consent still off
     rt->StepFrames(60);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "first");
     ASSERT_EQ(Publisher::Recorded().dialogs.size(), 1u);
     EXPECT_EQ(Publisher::Recorded().dialogs[0], "请阅读并接受隐私政策");
+    EXPECT_TRUE(onScreen("请阅读并接受隐私政策")) << "the native dialog is on screen, not only in the log";
+    dialogs->buttonOK->onClick.Invoke();
+    EXPECT_FALSE(dialogs->showing);
 
     game->aboutBtn->onClick.Invoke(); // switches consent on and asks for the policy
     EXPECT_TRUE(game->consentToggle->IsOn());
     ASSERT_EQ(Publisher::Recorded().requests.size(), 1u);
     EXPECT_EQ(Publisher::Recorded().requests[0], "911");
+    rt->StepFrames(2);
+    EXPECT_TRUE(onScreen(Publisher::PolicyText())) << "the stand-in answers with the policy";
+    dialogs->buttonOK->onClick.Invoke();
     game->startBtn->onClick.Invoke();
     EXPECT_TRUE(RunUntilScene("autoshow"));
 }
@@ -191,4 +215,76 @@ TEST_F(Shell, SilentMusicEndsTheFadeAtOnce) {
     ASSERT_TRUE(RunUntilScene("city"));
     PlayerData::data->garagePlace[0] = "celica";
     EXPECT_GE(framesToLoadingMusic(0.5f), 55) << "a playing track takes a second to fade at 0.5 a second";
+}
+
+TEST_F(Shell, QuitAfterPauseCountsThePlayTimeOnce) {
+    Game* game = BootToDealer();
+    ASSERT_TRUE(game);
+    float before = PlayerData::data->totalSecondsInGame;
+    double played = Time::UnscaledNow() - game->focusedTime;
+    rt->NotifyPause(true);
+    rt->StepFrames(120); // two seconds in the background, then the system ends the app
+    rt->NotifyQuit();
+    EXPECT_NEAR(PlayerData::data->totalSecondsInGame - before, played, 1e-3);
+
+    // A quit in focus after a resume counts the time since the resume.
+    rt->NotifyPause(false);
+    float resumed = PlayerData::data->totalSecondsInGame;
+    rt->StepFrames(60);
+    rt->NotifyQuit();
+    EXPECT_NEAR(PlayerData::data->totalSecondsInGame - resumed, 1.0, 0.05);
+}
+
+// A scene change, frame by frame at 60 frames a second: the playing track fades out, the
+// loading track plays and fades out, then the target scene comes; in all about two seconds.
+TEST_F(Shell, ASceneChangeTakesTheLoadAndTheTwoFades) {
+    Game* game = BootToDealer();
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(rt->StepUntil([&] { return game->music->IsPlaying(); }, 60));
+    rt->StepFrames(30);
+    auto isLoadingClip = [&] {
+        for (auto& c : game->loadingAudioClips)
+            if (game->music->clip == c) return true;
+        return false;
+    };
+    game->LoadLevel("city");
+    int frames = 0, firstFadeEnd = -1, loadingStart = -1, secondFadeEnd = -1, arrival = -1;
+    while (frames < 600 && (SceneManager::ActiveSceneName() != "city" || game->isLevelLoading)) {
+        rt->Step(1 / 60.f);
+        ++frames;
+        bool loadingTrack = isLoadingClip() && game->music->IsPlaying();
+        if (firstFadeEnd < 0 && !loadingTrack && game->music->volume <= 0.f) firstFadeEnd = frames;
+        if (loadingStart < 0 && loadingTrack) loadingStart = frames;
+        if (loadingStart >= 0 && secondFadeEnd < 0 && game->music->volume <= 0.f) secondFadeEnd = frames;
+        if (arrival < 0 && SceneManager::ActiveSceneName() == "city") arrival = frames;
+    }
+    ASSERT_GT(firstFadeEnd, 0);
+    EXPECT_GE(loadingStart, firstFadeEnd) << "the loading track waits for the scene's track to fade";
+    ASSERT_GT(secondFadeEnd, loadingStart);
+    EXPECT_GE(arrival, secondFadeEnd) << "the city comes after the loading track has faded";
+    float seconds = float(frames) / 60.f;
+    EXPECT_GT(seconds, 1.5f);
+    EXPECT_LT(seconds, 2.4f);
+    // Nothing waits beyond the fades: the loading track fades as soon as the city has loaded.
+    EXPECT_NEAR(float(secondFadeEnd - loadingStart) / 60.f, game->loadingVolume / game->musicFadeSpeed, 0.25f);
+}
+
+TEST_F(Shell, TheCityMusicSliderChangesThePlayingMusicAtOnce) {
+    Game* game = BootToDealer();
+    ASSERT_TRUE(game);
+    game->LoadLevel("city");
+    ASSERT_TRUE(RunUntilScene("city"));
+    ASSERT_TRUE(rt->StepUntil([&] { return game->music->IsPlaying(); }, 60));
+    auto clip = game->music->clip;
+    auto* settings = SceneManager::FindObjectOfType<Settings>(true);
+    ASSERT_TRUE(settings && settings->musicInCitySlider);
+    settings->Activate(true);
+    settings->musicInCitySlider->SetValue(0.75f);
+    EXPECT_FLOAT_EQ(game->music->volume, 0.75f);
+    rt->StepFrames(10);
+    EXPECT_FLOAT_EQ(game->music->volume, 0.75f);
+    EXPECT_EQ(game->music->clip, clip) << "the same track goes on, louder";
+    EXPECT_TRUE(game->music->IsPlaying());
+    EXPECT_FLOAT_EQ(game->cityVolume, 0.75f);
+    EXPECT_FLOAT_EQ(PlayerData::data->musicVolume, 0.75f);
 }

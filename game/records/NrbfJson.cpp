@@ -97,11 +97,16 @@ bool PlainKeys(const ClassInfo& ci) {
 
 class ToJsonWriter {
 public:
+    // Uses are counted from the objects the root reaches: only those are shown (and written).
     explicit ToJsonWriter(const Document& d) : doc(d), uses(d.objects.size(), 0), ids(d.objects.size(), 0) {
-        for (const auto& o : d.objects)
-            for (const auto& v : o.values)
-                if (v.kind == Value::Kind::Object && v.object < uses.size() && !v.Is(PrimitiveType::Decimal)) ++uses[v.object];
-        if (d.root.kind == Value::Kind::Object && d.root.object < uses.size()) ++uses[d.root.object];
+        std::vector<ObjectIndex> reached;
+        auto use = [&](const Value& v) {
+            if (v.kind != Value::Kind::Object || v.object >= uses.size() || v.Is(PrimitiveType::Decimal)) return;
+            if (uses[v.object]++ == 0) reached.push_back(v.object);
+        };
+        use(d.root);
+        for (std::size_t k = 0; k < reached.size(); ++k)
+            for (const auto& v : d.objects[reached[k]].values) use(v);
     }
 
     Json Run() {
@@ -245,6 +250,13 @@ T Whole(const Json& j, const std::string& what, T low = std::numeric_limits<T>::
     return j.is_number_unsigned() ? static_cast<T>(j.get<std::uint64_t>()) : static_cast<T>(j.get<std::int64_t>());
 }
 
+// From here on a number rounds to infinity as a T: the largest T and half its last step
+// (show writes the largest float as 3.40282347E+38, a little above it).
+template <typename T>
+constexpr double kRoundsToInfinity = std::numeric_limits<double>::infinity();
+template <>
+constexpr double kRoundsToInfinity<float> = 0x1.fffffep127 + 0x1p103;
+
 // A float written as a number, or as text ("NaN", "Infinity", "-0", "1E+20").
 template <typename T>
 T Floating(const Json& j, const std::string& what) {
@@ -261,8 +273,7 @@ T Floating(const Json& j, const std::string& what) {
     }
     if (!j.is_number()) Fail(what + " is not a number: " + j.dump().substr(0, 80));
     double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-        Fail(what + " out of range: " + j.dump());
+    if (!std::isfinite(d) || std::fabs(d) >= kRoundsToInfinity<T>) Fail(what + " out of range: " + j.dump());
     return static_cast<T>(d);
 }
 

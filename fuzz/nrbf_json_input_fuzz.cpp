@@ -1,6 +1,6 @@
 // libFuzzer target for write-json's input: JSON text to streams. Refusing is fine; a stream
 // that writes and reads back must show as JSON that writes the very same bytes again.
-// Seed corpus: show's output of tests/fixtures/nrbf; fuzz/json.dict helps reach the keys.
+// Seeds: fuzz/corpus/json and show's output of tests/fixtures/nrbf; fuzz/json.dict names the keys.
 #include "game/records/NrbfJson.h"
 #include "game/records/NrbfReader.h"
 #include "game/records/NrbfWriter.h"

@@ -1,5 +1,5 @@
 // libFuzzer target for roadmere-save's show then write-json: every stream the reader takes
-// comes back through its JSON text as the same stream. Seed corpus: tests/fixtures/nrbf.
+// comes back through its JSON text as the same stream. Seeds: tests/fixtures/nrbf, fuzz/corpus/nrbf.
 #include "game/records/NrbfJson.h"
 #include "game/records/NrbfReader.h"
 #include "game/records/NrbfWriter.h"

@@ -557,10 +557,14 @@ private:
         std::vector<ClassInfo> shared;
         for (std::uint32_t k = 0; k < doc.classes.size(); ++k) {
             const ClassInfo& c = doc.classes[k];
-            std::string shape = c.name + '\n' + c.library + '\n' + (c.system ? 's' : 'c') + (c.hasTypes ? 't' : 'u');
+            // Each text carries its length, so no two shapes can run together into one.
+            std::string shape{c.system ? 's' : 'c', c.hasTypes ? 't' : 'u'};
+            auto add = [&shape](const std::string& text) { shape += std::to_string(text.size()) + ':' + text; };
+            add(c.name);
+            add(c.library);
             for (std::size_t m = 0; m < c.memberNames.size(); ++m) {
-                shape += '\n' + c.memberNames[m];
-                if (c.hasTypes) shape += '\t' + TypeText(c.memberTypes[m]);
+                add(c.memberNames[m]);
+                if (c.hasTypes) add(TypeText(c.memberTypes[m]));
             }
             auto [it, added] = byShape.emplace(std::move(shape), static_cast<std::uint32_t>(shared.size()));
             if (added) shared.push_back(std::move(doc.classes[k]));

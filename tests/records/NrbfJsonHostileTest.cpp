@@ -91,6 +91,30 @@ TEST(JsonHostile, RecordsReferringToThemselvesOrToLaterOnesComeBack) {
     EXPECT_EQ(later.classes.at(0).memberTypes.at(0), nrbf::TypeInfo::StringArray());
 }
 
+TEST(JsonHostile, RecordsTheRootDoesNotReachChangeNothingShown) {
+    // The root array is used once from what is shown; a record nobody reaches uses it again.
+    nrbf::Document d;
+    nrbf::Object a;
+    a.kind = nrbf::Object::Kind::Array;
+    a.element = nrbf::TypeInfo::Primitive(nrbf::PrimitiveType::Int32);
+    a.values = {nrbf::Value::Int32(1)};
+    a.lengths = {1};
+    d.root = nrbf::Value::Ref(d.AddObject(std::move(a)));
+    nrbf::Document unreachable = d;
+    nrbf::ClassInfo ci;
+    ci.name = "X";
+    ci.library = "L";
+    ci.memberNames = {"a"};
+    ci.memberTypes = {nrbf::TypeInfo::Object()};
+    nrbf::Object o;
+    o.kind = nrbf::Object::Kind::Class;
+    o.classIndex = unreachable.AddClass(std::move(ci));
+    o.values = {unreachable.root};
+    unreachable.AddObject(std::move(o));
+    EXPECT_EQ(nrbf::ToJson(unreachable), nrbf::ToJson(d));
+    EXPECT_EQ(nrbf::ToJson(d), Json::array({1}));
+}
+
 TEST(JsonHostile, MemberNamesThatAreNoPlainKeysComeBack) {
     nrbf::Document d;
     nrbf::ClassInfo ci;

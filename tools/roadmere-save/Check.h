@@ -4,4 +4,11 @@
 
 #include <nlohmann/json.hpp>
 
-nlohmann::ordered_json CheckStreams(const engine::Bytes& bytes);
+struct CheckReport {
+    nlohmann::ordered_json streams;  // one entry per stream: its kind, fallbacks, repairs, problem
+    // False when the game would replace a whole record with a new one (an empty or unreadable
+    // file, a stream it reads no record from, a record every group of which falls back).
+    bool recoverable = true;
+};
+
+CheckReport CheckStreams(const engine::Bytes& bytes);

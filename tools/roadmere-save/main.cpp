@@ -1,16 +1,16 @@
 // roadmere-save: look into and repair stored profiles, car records and one-file images.
 //   show FILE              every stream as stored, as JSON
-//   check FILE             what the game would recover, with its fallbacks and repairs
+//   check FILE             what the game would recover, with its fallbacks and repairs; exits 1
+//                          when the game would replace a whole record with a new one
 //   write-json IN.json OUT write the streams such JSON holds (show's output reproduces the file)
 #include "Check.h"
+#include "StoredFile.h"
+#include "WriteJson.h"
 
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "game/records/NrbfJson.h"
 #include "game/records/NrbfReader.h"
-#include "game/records/NrbfWriter.h"
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -23,53 +23,38 @@ int Usage() {
     return 2;
 }
 
-int Show(const engine::Bytes& bytes) {
+void Print(const Json& j) { std::cout << j.dump(2, ' ', false, Json::error_handler_t::replace) << "\n"; }
+
+int Show(const std::string& path, const engine::Bytes& bytes) {
+    if (bytes.empty()) {
+        std::cerr << path << " is empty: it holds no stream\n";
+        return 1;
+    }
     Json streams = Json::array();
     std::size_t offset = 0;
     while (offset < bytes.size()) {
         auto r = nrbf::ReadStream(bytes, offset);
         if (!r) {
             std::cerr << "stream " << streams.size() << " at byte " << offset << ": " << r.error << "\n";
-            std::cout << streams.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+            Print(streams);
             return 1;
         }
         streams.push_back(nrbf::ToJson(*r.document));
     }
-    std::cout << streams.dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
+    Print(streams);
     return 0;
 }
 
-int WriteJson(const std::string& in, const std::string& out) {
-    auto text = engine::Files::ReadText(in);
-    if (!text) {
-        std::cerr << "cannot read " << in << "\n";
-        return 1;
+int Check(const engine::Bytes& bytes) {
+    CheckReport report = CheckStreams(bytes);
+    Print(report.streams);
+    for (std::size_t k = 0; k < report.streams.size(); ++k) {
+        const Json& s = report.streams[k];
+        if (s.contains("problem")) std::cerr << "stream " << k << ": " << s["problem"].get<std::string>() << "\n";
+        if (s.contains("fallbacks"))
+            for (const auto& f : s["fallbacks"]) std::cerr << "stream " << k << ": falls back: " << f.get<std::string>() << "\n";
     }
-    Json json = Json::parse(*text, nullptr, false);
-    if (json.is_discarded()) {
-        std::cerr << in << " is not JSON\n";
-        return 1;
-    }
-    if (!json.is_array()) json = Json::array({json});
-    engine::Bytes bytes;
-    for (std::size_t k = 0; k < json.size(); ++k) {
-        std::string error;
-        auto doc = nrbf::FromJson(json[k], error);
-        if (!doc) {
-            std::cerr << "stream " << k << ": " << error << "\n";
-            return 1;
-        }
-        auto w = nrbf::WriteStream(*doc, bytes);
-        if (!w) {
-            std::cerr << "stream " << k << ": " << w.error << "\n";
-            return 1;
-        }
-    }
-    if (!engine::Files::WriteAtomic(out, bytes)) {
-        std::cerr << "cannot write " << out << "\n";
-        return 1;
-    }
-    return 0;
+    return report.recoverable ? 0 : 1;
 }
 
 } // namespace
@@ -79,16 +64,12 @@ int main(int argc, char** argv) {
     if (argc < 3) return Usage();
     std::string command = argv[1];
     if (command == "write-json") return argc == 4 ? WriteJson(argv[2], argv[3]) : Usage();
-    if (argc != 3) return Usage();
-    auto bytes = engine::Files::ReadAll(argv[2]);
+    if (argc != 3 || (command != "show" && command != "check")) return Usage();
+    std::string error;
+    auto bytes = ReadStoredFile(argv[2], error);
     if (!bytes) {
-        std::cerr << "cannot read " << argv[2] << "\n";
+        std::cerr << error << "\n";
         return 1;
     }
-    if (command == "show") return Show(*bytes);
-    if (command == "check") {
-        std::cout << CheckStreams(*bytes).dump(2, ' ', false, Json::error_handler_t::replace) << "\n";
-        return 0;
-    }
-    return Usage();
+    return command == "show" ? Show(argv[2], *bytes) : Check(*bytes);
 }

@@ -1,5 +1,7 @@
 #include "content/cars/CarBodyMeshes.h"
 
+#include "content/cars/CarLook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -494,7 +496,29 @@ MeshBuilder CarBodyMeshes::Wing(int v) const {
         (void)centre;
     };
     switch (v) {
-    case 0: airfoil({0, y + 0.003f, z + 0.06f}, 0.09f, 0.05f, 0.04f, -4.f, span * 0.8f); break; // stock lip
+    case 0: // the model's own stock spoiler
+        switch (LookOf(s_.Model()).wing) {
+        case StockWingShape::Lip: airfoil({0, y + 0.003f, z + 0.06f}, 0.09f, 0.05f, 0.04f, -4.f, span * 0.8f); break;
+        case StockWingShape::Pedestal:
+            airfoil({0, y + 0.2f, z + 0.02f}, 0.22f, 0.11f, 0.06f, 5.f, span * 0.96f);
+            for (int side = -1; side <= 1; side += 2)
+                b.Box(sub, At({float(side) * span * 0.3f, y + 0.09f, z - 0.06f}) *
+                               glm::rotate(Mat4(1.f), glm::radians(-12.f), Vec3(1, 0, 0)), {0.025f, 0.2f, 0.12f});
+            break;
+        case StockWingShape::Hoop:
+            airfoil({0, y + 0.12f, z + 0.02f}, 0.2f, 0.1f, 0.05f, 4.f, span * 0.98f);
+            for (int side = -1; side <= 1; side += 2)
+                b.Box(sub, At({float(side) * span * 0.49f, y + 0.06f, z - 0.08f}) *
+                               glm::rotate(Mat4(1.f), glm::radians(-28.f), Vec3(1, 0, 0)), {0.02f, 0.16f, 0.22f});
+            break;
+        case StockWingShape::Roof: { // over the tailgate, at the roof's end
+            int ir = s_.St().roofRear;
+            airfoil({0, s_.TopAt(s_.Fraction(ir)) - 0.005f, s_.Z(ir) + 0.02f}, 0.24f, 0.08f, 0.05f, 10.f,
+                    s_.HalfWidthAt(s_.Fraction(ir)) * 1.5f);
+            break;
+        }
+        }
+        break;
     case 1: airfoil({0, y + 0.01f, z + 0.12f}, 0.17f, 0.07f, 0.07f, -10.f, span * 0.95f); break; // lip
     case 2: airfoil({0, y, z + 0.18f}, 0.26f, 0.14f, 0.1f, -14.f, span * 0.95f); break;        // duck tail
     case 3: // pedestal

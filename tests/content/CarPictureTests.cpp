@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -88,6 +89,63 @@ TEST_F(PictureTest, PicturesLeaveTheSceneAsItWas) {
     EXPECT_TRUE(sun->Enabled());
     EXPECT_FLOAT_EQ(engine::RenderSettings::ambientLight.g, 0.2f);
     EXPECT_EQ(engine::SceneManager::ActiveScene()->Roots().size(), roots);
+}
+
+// A car's side view as a mask, scaled so its length is `length` pixels, standing on the bottom
+// row with its nose at column 0.
+struct SideMask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> on;
+    bool At(int x, int y) const { return x < width && y < height && on[size_t(y * width + x)]; }
+};
+SideMask MaskOf(const engine::Texture& t, int length) {
+    Coverage c = Measure(t);
+    SideMask m;
+    float scale = float(c.maxX - c.minX + 1) / float(length);
+    m.width = length;
+    m.height = int(float(c.maxY - c.minY + 1) / scale);
+    m.on.assign(size_t(m.width * m.height), 0);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            int sx = c.minX + int((float(x) + 0.5f) * scale), sy = c.minY + int((float(y) + 0.5f) * scale);
+            m.on[size_t(y * m.width + x)] = t.GetPixel32(std::min(sx, c.maxX), std::min(sy, c.maxY)).a > 127;
+        }
+    return m;
+}
+// Share of the two masks' union where only one of them is set.
+float Difference(const SideMask& a, const SideMask& b) {
+    int both = 0, one = 0;
+    for (int y = 0; y < std::max(a.height, b.height); ++y)
+        for (int x = 0; x < a.width; ++x) {
+            bool p = a.At(x, y), q = b.At(x, y);
+            both += p || q;
+            one += p != q;
+        }
+    return both ? float(one) / float(both) : 0.f;
+}
+
+TEST_F(PictureTest, NoTwoCarsShareASideProfile) {
+    const auto& models = content::CarModels();
+    std::vector<SideMask> masks;
+    for (const auto& m : models) {
+        auto model = engine::Resources::Load<engine::ObjectTemplate>("Cars/" + m.id);
+        ASSERT_TRUE(model) << m.id;
+        content::CarShot side;
+        side.width = 640, side.height = 240, side.yaw = 270.f, side.pitch = 0.f, side.fieldOfView = 8.f;
+        side.antiAliasing = false;
+        auto pic = content::RenderCarPicture(model->Root(), side);
+        ASSERT_TRUE(pic) << m.id;
+        masks.push_back(MaskOf(*pic, 400));
+    }
+    float least = 1.f;
+    std::string closest;
+    for (size_t a = 0; a < masks.size(); ++a)
+        for (size_t b = a + 1; b < masks.size(); ++b) {
+            float d = Difference(masks[a], masks[b]);
+            EXPECT_GE(d, 0.08f) << models[a].id << " and " << models[b].id << " share a side profile";
+            if (d < least) least = d, closest = models[a].id + " / " + models[b].id;
+        }
+    std::printf("closest side profiles: %s, %.3f\n", closest.c_str(), least);
 }
 
 // --- contact sheets ---

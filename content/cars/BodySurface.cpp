@@ -130,7 +130,8 @@ void BodySurface::Stations_() {
     float fa0 = fz(FrontAxleZ() + kArchRadius), fa1 = fz(FrontAxleZ() - kArchRadius);
     float fr0 = fz(RearAxleZ() + kArchRadius), fr1 = fz(RearAxleZ() - kArchRadius);
     std::vector<float> keys{0.f, 1.f, fa0, fa1, fr0, fr1, fCowl_, fRoofF_, fRoofR_, fDeck_};
-    float hood0 = 0.06f, door0 = fa1 + 0.03f, door1 = fr0 - (model_.kind == BodyKind::Saloon ? 0.02f : 0.08f);
+    // Pop-up lamp covers sit on the fixed body ahead of the bonnet, where no hood variant moves.
+    float hood0 = model_.popUpLamps ? 0.11f : 0.06f, door0 = fa1 + 0.03f, door1 = fr0 - (model_.kind == BodyKind::Saloon ? 0.02f : 0.08f);
     keys.insert(keys.end(), {hood0, door0, door1, 0.5f * (fRoofF_ + fRoofR_)}); // the roof top is a station
     std::vector<float> f;
     // Dense at the ends, 7 per arch, the rest even.

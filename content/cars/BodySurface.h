@@ -62,6 +62,8 @@ public:
     float BeltAt(float f) const { return Yb_(f); }
     float SillAt(float f) const { return B_(f); }
     bool Roadster() const { return model_.kind == BodyKind::Roadster; }
+    // (x >= 0, y) of half-row point j of the smooth section at fraction f (no arch cuts).
+    engine::Vec2 SectionAt(float f, int j) const { return Section(f, j); }
 
 private:
     void Curves();

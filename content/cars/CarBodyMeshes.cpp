@@ -160,18 +160,7 @@ MeshBuilder CarBodyMeshes::Windows() const {
     MeshBuilder b;
     Emit(b, [&](int i, int k) -> std::string { return PanelOf(i, k) == Panel::Window ? "window" : ""; },
          [](int, int) { return -0.008f; });
-    if (s_.Roadster()) { // a raked screen standing on the cowl
-        int sub = b.Sub("window");
-        int i = s_.St().cowl;
-        float z0 = s_.Z(i), y0 = s_.TopAt(s_.Fraction(i)), h = s_.Model().height - y0;
-        float hw = s_.HalfWidthAt(s_.Fraction(i)) * 0.8f;
-        Vec3 up = glm::normalize(Vec3(0, h, -0.35f * h / 0.4f));
-        uint32_t a = b.Vertex({-hw, y0, z0}, {0, 0.5f, 1}), c = b.Vertex({hw, y0, z0}, {0, 0.5f, 1});
-        uint32_t d = b.Vertex(Vec3(hw * 0.9f, y0, z0) + up * (h / up.y), {0, 0.5f, 1});
-        uint32_t e = b.Vertex(Vec3(-hw * 0.9f, y0, z0) + up * (h / up.y), {0, 0.5f, 1});
-        b.Quad(sub, a, c, d, e, {0, 0.5f, 1});
-        b.Quad(sub, a, e, d, c, {0, -0.5f, -1});
-    }
+    if (s_.Roadster()) details_.Windscreen(b);
     return b;
 }
 
@@ -181,7 +170,9 @@ MeshBuilder CarBodyMeshes::Interior() const {
     int sub = b.Sub("interior_dark");
     // A cabin shell inside the greenhouse, facing inwards so it shows through the glass.
     int i0 = st.cowl, i1 = s_.Roadster() ? st.deck : st.deck;
-    std::vector<int> rows{kShoulderRow - 2, kShoulderRow, kRoofEdgeRow, kHalfRows - 1};
+    // An open car's cabin walls stop at the tub's edge.
+    std::vector<int> rows = s_.Roadster() ? std::vector<int>{2, kShoulderRow, kRoofEdgeRow, kRoofEdgeRow + 1}
+                                          : std::vector<int>{kShoulderRow - 2, kShoulderRow, kRoofEdgeRow, kHalfRows - 1};
     for (int i = i0; i < i1; ++i)
         for (int side = 0; side < 2; ++side)
             for (size_t r = 0; r + 1 < rows.size(); ++r) {
@@ -194,13 +185,7 @@ MeshBuilder CarBodyMeshes::Interior() const {
                 Vec3 in = -(s_.N(i, side == 0 ? rows[r] : kRing - 1 - rows[r]));
                 b.Quad(sub, b.Vertex(a, in), b.Vertex(c, in), b.Vertex(d, in), b.Vertex(e, in), in);
             }
-    // Seats for open cars.
-    if (s_.Roadster())
-        for (int side = -1; side <= 1; side += 2) {
-            float z = s_.Z((st.cowl + st.deck) / 2) - 0.15f;
-            b.Box(sub, At({float(side) * 0.32f, 0.62f, z}) * glm::rotate(Mat4(1.f), glm::radians(-15.f), Vec3(1, 0, 0)),
-                  {0.42f, 0.6f, 0.12f});
-        }
+    if (s_.Roadster()) details_.OpenCabin(b);
     return b;
 }
 
@@ -225,36 +210,26 @@ MeshBuilder CarBodyMeshes::Trim() const {
                 b.Quad(sub, outer[a], outer[a + 1], inner[a + 1], inner[a]);
             }
         }
+    details_.ShutLines(b);
     return b;
 }
 
-MeshBuilder CarBodyMeshes::HeadLamps(std::vector<Vec3>& centres) const {
-    MeshBuilder b;
-    int i1 = std::max(2, s_.St().frontBumperEnd / 2 + 1);
-    Emit(b, [&](int i, int k) -> std::string {
-        int j = BodySurface::HalfRow(k);
-        return (i < i1 && j >= kShoulderRow - 1 && j <= kShoulderRow + 1) ? "lightsnew" : "";
-    }, [](int, int) { return 0.003f; });
-    for (int side = 0; side < 2; ++side) {
-        int k = side == 0 ? kShoulderRow : kRing - 1 - kShoulderRow;
-        centres.push_back(s_.P(i1 / 2, k) + s_.N(i1 / 2, k) * 0.01f);
-    }
-    return b;
-}
+MeshBuilder CarBodyMeshes::HeadLamps(std::vector<Vec3>& centres) const { return details_.HeadLamps(centres); }
 
-MeshBuilder CarBodyMeshes::BrakeLamps(std::vector<Vec3>& centres) const {
-    MeshBuilder b;
-    int S = s_.Stations();
-    Emit(b, [&](int i, int k) -> std::string {
-        int j = BodySurface::HalfRow(k);
-        bool outer = std::abs(s_.P(i, k).x) > s_.Model().width * 0.18f;
-        return (i >= S - 4 && j >= kShoulderRow - 1 && j <= kShoulderRow && outer) ? "lights_red" : "";
-    }, [](int, int) { return 0.003f; });
-    for (int side = 0; side < 2; ++side) {
-        int k = side == 0 ? kShoulderRow - 1 : kRing - kShoulderRow;
-        centres.push_back(s_.P(S - 2, k) + s_.N(S - 2, k) * 0.01f);
-    }
-    return b;
+MeshBuilder CarBodyMeshes::BrakeLamps(std::vector<Vec3>& centres) const { return details_.BrakeLamps(centres); }
+
+CarDetails::Push CarBodyMeshes::EndPush(int i, const Offset& offset) const {
+    std::vector<Vec2> table; // (height, push) up one half of the end section
+    for (int k = 0; k < kHalfRows; ++k) table.push_back({s_.P(i, k).y, offset(i, k)});
+    return [table](float y) {
+        if (y <= table.front().x) return table.front().y;
+        for (size_t n = 1; n < table.size(); ++n)
+            if (y <= table[n].x) {
+                float t = (y - table[n - 1].x) / std::max(1e-6f, table[n].x - table[n - 1].x);
+                return table[n - 1].y + (table[n].y - table[n - 1].y) * t;
+            }
+        return table.back().y;
+    };
 }
 
 MeshBuilder CarBodyMeshes::Mirrors() const {
@@ -311,7 +286,8 @@ MeshBuilder CarBodyMeshes::FrontBumper(int v) const {
     float amp = v == 0 ? 0.f : 0.012f + 0.008f * float(v % 3);
     auto offset = [&](int i, int k) {
         float s = 0.5f + 0.5f * float(i) / i1;          // the nose end is free, only the arch side fades
-        float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(kShoulderRow);
+        // Nothing moves at the lamps' height and above, so no variant covers them.
+        float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(CarDetails::kBumperFreeRow);
         float low = 1.f - float(BodySurface::HalfRow(k)) / float(kShoulderRow);
         return amp * Fade(s) * Fade(std::max(r, 0.f)) * (0.5f + low);
     };
@@ -320,18 +296,8 @@ MeshBuilder CarBodyMeshes::FrontBumper(int v) const {
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(0.f);
     float zN = s_.NoseZ(), y0 = s_.SillAt(0.f);
-    // The grille sits on this bumper's own face, so a pushed-out bumper never buries it.
-    if (v != 2) {
-        float y = s_.NoseCentreY(), gw = hw * 0.7f, z = zN;
-        for (int k = 0; k < kRing; ++k) {
-            Vec3 p = s_.P(0, k) + s_.N(0, k) * offset(0, k);
-            if (p.y > y - 0.08f && p.y < y + 0.06f) z = std::max(z, p.z);
-        }
-        z += 0.004f;
-        Vec3 n(0, 0, 1);
-        b.Quad(trim, b.Vertex({-gw, y - 0.07f, z}, n), b.Vertex({gw, y - 0.07f, z}, n), b.Vertex({gw, y + 0.05f, z}, n),
-               b.Vertex({-gw, y + 0.05f, z}, n), n);
-    }
+    // Grille, intake and plate sit on this bumper's own face, so a pushed-out bumper never buries them.
+    details_.FrontFace(b, v != 2, EndPush(0, offset));
     switch (v) {
     case 1: b.Box(trim, At({0, y0 + 0.01f, zN - 0.05f}), {hw * 2.1f, 0.015f, 0.22f}); break; // lip splitter
     case 2: // honeycomb intake
@@ -368,13 +334,17 @@ MeshBuilder CarBodyMeshes::RearBumper(int v) const {
     // every variant of a long exhaust table differs from the others.
     int fins = (v & 1) ? (v >= 6 ? 9 : 7) : 0;
     int cut = (v / 2) % 3;
-    Emit(b, [&](int i, int k) -> std::string { return PanelOf(i, k) == Panel::BumperR ? "bumperR_BumperRear" : ""; },
-         [&](int i, int k) {
-             float s = 0.5f * (float(i) - i0) / float(S - 1 - int(i0));
-             float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(kShoulderRow);
-             return amp * Fade(s) * Fade(std::max(r, 0.f));
-         },
-         false, true, "bumperR_BumperRear");
+    auto offset = [&](int i, int k) {
+        float s = 0.5f * (float(i) - i0) / float(S - 1 - int(i0));
+        float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(CarDetails::kBumperFreeRow);
+        return amp * Fade(s) * Fade(std::max(r, 0.f));
+    };
+    // The lowest rows of the tail are a dark valance round the exhausts.
+    Emit(b, [&](int i, int k) -> std::string {
+        if (PanelOf(i, k) != Panel::BumperR) return "";
+        return BodySurface::HalfRow(k) < 2 && i >= S - 4 ? "trim_black" : "bumperR_BumperRear";
+    }, offset, false, true, "bumperR_BumperRear");
+    details_.RearFace(b, EndPush(S - 1, offset));
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(1.f);
     float zT = s_.TailZ(), y0 = s_.SillAt(1.f);

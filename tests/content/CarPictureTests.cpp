@@ -1,6 +1,6 @@
 // Car pictures drawn by the renderer, and the contact sheets made from them. Set
-// ROADMERE_CAR_SHEET=<file.png> for all 25 cars (three-quarter and side views with the
-// reference box and axle marks), ROADMERE_KIT_SHEET=<file.png> for one car's body-kit variants.
+// ROADMERE_CAR_SHEET=<file.png> for all 25 cars (three-quarter, side with the reference box and
+// axle marks, front and rear), ROADMERE_KIT_SHEET=<file.png> for one car's body-kit variants.
 #include "PictureFixture.h"
 
 #include "content/cars/BodySurface.h"
@@ -185,31 +185,47 @@ Image Backdrop(int w, int h) {
 TEST_F(PictureTest, ContactSheetOfEveryCar) {
     std::string out = picturetest::OutputPath("ROADMERE_CAR_SHEET");
     if (out.empty()) GTEST_SKIP() << "set ROADMERE_CAR_SHEET=<file.png> to draw the sheet";
-    const int cw = 384, ch = 192, label = 22, cols = 5;
-    const auto& models = content::CarModels();
+    // Each car as a block of four views: three-quarter and side above, front and rear below.
+    // ROADMERE_CAR_SHEET_ONLY=id,id draws just those cars, larger, for a closer look.
+    std::string only = picturetest::OutputPath("ROADMERE_CAR_SHEET_ONLY");
+    std::vector<content::CarModelData> models;
+    for (const auto& m : content::CarModels())
+        if (only.empty() || ("," + only + ",").find("," + m.id + ",") != std::string::npos) models.push_back(m);
+    ASSERT_FALSE(models.empty()) << only;
+    const int cw = only.empty() ? 320 : 640, ch = cw / 2, label = 22, cols = only.empty() ? 5 : 2;
     int rows = int(models.size() + cols - 1) / cols;
-    Image sheet(cols * cw, rows * (2 * ch + label), {30, 30, 34, 255});
+    int blockW = 2 * cw + 8, blockH = 2 * ch + label + 8;
+    Image sheet(cols * blockW, rows * blockH, {30, 30, 34, 255});
     for (size_t i = 0; i < models.size(); ++i) {
         const auto& m = models[i];
         auto model = engine::Resources::Load<engine::ObjectTemplate>("Cars/" + m.id);
         ASSERT_TRUE(model) << m.id;
         int col = int(i) % cols, row = int(i) / cols;
-        int x = col * cw, y = sheet.Height() - (row + 1) * (2 * ch + label);
-        content::CarShot front;
-        front.width = cw, front.height = ch;
-        auto threeQuarter = content::RenderCarPicture(model->Root(), front);
-        content::CarShot side = front;
+        int x = col * blockW, y = sheet.Height() - (row + 1) * blockH;
+        content::CarShot threeQuarter;
+        threeQuarter.width = cw, threeQuarter.height = ch;
+        content::CarShot side = threeQuarter, front = threeQuarter, rear = threeQuarter;
         side.yaw = 270.f, side.pitch = 0.f, side.fieldOfView = 8.f, side.margin = 0.85f;
+        front.yaw = 180.f, front.pitch = 6.f, front.fieldOfView = 18.f;
+        rear.yaw = 0.f, rear.pitch = 8.f, rear.fieldOfView = 18.f;
         engine::Mat4 vp;
-        auto sideView = content::RenderCarPicture(model->Root(), side, &vp);
-        ASSERT_TRUE(threeQuarter && sideView) << m.id;
-        EXPECT_GT(Measure(*threeQuarter).opaque, cw * ch / 6) << m.id;
-        Image a = Backdrop(cw, ch), b = Backdrop(cw, ch);
-        a.Blit(picturetest::ToImage(*threeQuarter), 0, 0, true);
-        b.Blit(picturetest::ToImage(*sideView), 0, 0, true);
-        MarkReference(b, 0, 0, vp, m, cw, ch);
-        sheet.Blit(a, x, y + ch + label);
-        sheet.Blit(b, x, y);
+        auto a = content::RenderCarPicture(model->Root(), threeQuarter);
+        auto b = content::RenderCarPicture(model->Root(), side, &vp);
+        auto c = content::RenderCarPicture(model->Root(), front);
+        auto d = content::RenderCarPicture(model->Root(), rear);
+        ASSERT_TRUE(a && b && c && d) << m.id;
+        EXPECT_GT(Measure(*a).opaque, cw * ch / 6) << m.id;
+        auto cell = [&](const engine::Texture& t) {
+            Image img = Backdrop(cw, ch);
+            img.Blit(picturetest::ToImage(t), 0, 0, true);
+            return img;
+        };
+        Image sideCell = cell(*b);
+        MarkReference(sideCell, 0, 0, vp, m, cw, ch);
+        sheet.Blit(cell(*a), x, y + ch + label);
+        sheet.Blit(sideCell, x + cw, y + ch + label);
+        sheet.Blit(cell(*c), x, y);
+        sheet.Blit(cell(*d), x + cw, y);
         picturetest::DrawText(sheet, x + 6, y + ch + 2, 16, std::to_string(i) + " " + m.id);
     }
     ASSERT_TRUE(sheet.WritePng(out));

@@ -12,7 +12,7 @@ using Outline = std::vector<engine::Vec2>;
 // Point of the surface at 2D coordinates uv lifted along the outward normal, which it returns.
 using SurfaceMap = std::function<engine::Vec3(engine::Vec2 uv, float lift, engine::Vec3* normal)>;
 
-Outline Ellipse(engine::Vec2 centre, engine::Vec2 radii, int points = 20);
+Outline Ellipse(engine::Vec2 centre, engine::Vec2 radii, int points = 16);
 // A polygon with its corners cut round (Chaikin), `passes` times.
 Outline Rounded(const Outline& polygon, int passes = 2);
 Outline Box2(engine::Vec2 centre, engine::Vec2 half, int passes = 2);

@@ -35,10 +35,16 @@ void BodySurface::Curves() {
     g_ = k.g;
     flare_ = m.kind == BodyKind::Muscle ? 0.04f : 0.015f;
     fCowl_ = k.cowlF;
-    fRoofF_ = k.roofF;
-    fRoofR_ = k.roofR;
+    // An arched roof needs room to curve: a short roof with a big crown would be a ridge.
+    float roofF = k.roofF, roofR = k.roofR, crown = std::min(k.crown, 0.04f);
+    if (m.kind != BodyKind::Roadster && roofR - roofF < 0.14f) {
+        float mid = 0.5f * (roofF + roofR);
+        roofF = mid - 0.07f, roofR = mid + 0.07f;
+    }
+    fRoofF_ = roofF;
+    fRoofR_ = roofR;
     fDeck_ = k.deckF;
-    fScreen_ = k.roofF;
+    fScreen_ = roofF;
     bool roadster = m.kind == BodyKind::Roadster;
     float fTail = std::max(0.97f, k.deckF + 0.01f);
     // Top centreline.
@@ -52,9 +58,9 @@ void BodySurface::Curves() {
         key(k.cowlF + 0.05f, k.cowlH + 0.02f);
         key(k.deckF, k.deckH);
     } else {
-        key(k.roofF, 0.985f - k.crown);
-        key(0.5f * (k.roofF + k.roofR), 1.f);
-        key(k.roofR, 0.985f - k.crown);
+        key(roofF, 0.985f - crown);
+        key(0.5f * (roofF + roofR), 1.f);
+        key(roofR, 0.985f - crown);
         key(k.deckF, k.deckH);
     }
     key(fTail, k.tailH + 0.02f);

@@ -234,12 +234,19 @@ CarDetails::Push CarBodyMeshes::EndPush(int i, const Offset& offset) const {
 
 MeshBuilder CarBodyMeshes::Mirrors() const {
     MeshBuilder b;
-    int sub = b.Sub("mirrors");
-    int i = s_.St().cowl + 1;
+    int sub = b.Sub("mirrors"), glass = b.Sub("chrome");
+    // On the door's front corner at the belt: a stalk out to a housing with its glass facing back.
+    int i = std::min(s_.St().cowl + 2, s_.Stations() - 1);
     for (int side = 0; side < 2; ++side) {
-        int k = side == 0 ? kShoulderRow + 1 : kRing - 2 - kShoulderRow;
-        Vec3 p = s_.P(i, k) + Vec3(side == 0 ? -0.09f : 0.09f, 0.02f, 0);
-        b.Box(sub, At(p), {0.12f, 0.08f, 0.06f});
+        float sx = side == 0 ? -1.f : 1.f;
+        int k = side == 0 ? kShoulderRow : kRing - 1 - kShoulderRow;
+        Vec3 p = s_.P(i, k);
+        Mat4 turn = glm::rotate(Mat4(1.f), glm::radians(sx * 8.f), Vec3(0, 1, 0));
+        b.Box(sub, At(p + Vec3(sx * 0.05f, 0.03f, 0)), {0.1f, 0.025f, 0.05f});
+        Mat4 housing = At(p + Vec3(sx * 0.13f, 0.07f, -0.01f)) * turn;
+        b.Box(sub, housing, {0.15f, 0.085f, 0.065f});
+        b.Box(sub, housing * At({0, 0, 0.03f}) * glm::scale(Mat4(1.f), Vec3(0.9f, 0.8f, 1.f)), {0.15f, 0.085f, 0.04f});
+        b.Box(glass, housing * At({0, 0, -0.033f}), {0.13f, 0.07f, 0.004f});
     }
     return b;
 }

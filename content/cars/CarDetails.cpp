@@ -28,6 +28,10 @@ std::vector<Ring> RecessRings(int frame, int wall, float depth) {
 }
 } // namespace
 
+// A share 0..1 picked by the model's seed, so cars with the same lamp or grille kind still
+// differ in its proportions.
+float CarDetails::Pick(int which) const { return float((s_.Model().seed >> (which * 5)) & 31u) / 31.f; }
+
 CarDetails::CarDetails(const BodySurface& s) : s_(s), look_(LookOf(s.Model())), front_(s, true), rear_(s, false) {}
 
 SurfaceMap CarDetails::FrontMap(const Push& push) const {
@@ -73,17 +77,23 @@ MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
     float bc = cw + 0.05f, yc = yT - 0.065f;
     for (int side = -1; side <= 1; side += 2) {
         auto mirror = [&](const Outline& o) { return side > 0 ? o : Mirrored(o); };
-        auto lamp = [&](const Outline& o) { Inset(b, map, mirror(o), HeadLampRings(trim, lens, chrome), lens, 0.004f); };
+        float stretch = 0.85f + 0.3f * Pick(0), tilt = 0.06f * (Pick(1) - 0.5f);
+        auto shaped = [&](Outline o) { // wider or narrower, the outer end higher or lower
+            Vec2 c = CentreOf(o);
+            for (Vec2& p : o) p = {c.x + (p.x - c.x) * stretch, p.y + (p.x - c.x) * tilt};
+            return o;
+        };
+        auto lamp = [&](const Outline& o) { Inset(b, map, mirror(shaped(o)), HeadLampRings(trim, lens, chrome), lens, 0.004f); };
         Vec2 centre(bc, yc);
         switch (look_.head) {
         case HeadLampShape::Round:
-            centre = {bc - 0.02f, yc - 0.015f};
-            lamp(Ellipse(centre, {0.085f, 0.08f}));
+            centre = {bc - 0.03f, yc - 0.02f};
+            lamp(Ellipse(centre, {0.095f, 0.09f}, 20));
             break;
         case HeadLampShape::TwinRound:
             Inset(b, map, mirror(Box2({bc, yc}, {0.15f, 0.055f})), HousingRings(trim), trim, 0.003f);
             for (float dx : {-0.07f, 0.075f}) {
-                Outline o = Ellipse({bc + dx, yc}, {0.046f, 0.046f}, 16);
+                Outline o = Ellipse({bc + dx, yc}, {0.046f, 0.046f}, 12);
                 Inset(b, [&](Vec2 uv, float lift, Vec3* n) { return map(uv, lift + 0.004f, n); }, mirror(o),
                       HeadLampRings(trim, lens, chrome), lens, 0.004f);
             }
@@ -97,7 +107,7 @@ MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
             break;
         case HeadLampShape::Rect: lamp(Box2({bc, yc}, {0.15f, 0.048f}, 1)); break;
         case HeadLampShape::Oval: {
-            Outline o = Ellipse({bc, yc}, {0.15f, 0.055f}, 24);
+            Outline o = Ellipse({bc, yc}, {0.15f, 0.055f}, 20);
             Inset(b, map, mirror(o), {{1.1f, -0.01f, 1.f, 0.007f, trim}, {1.f, 0.007f, 0.94f, 0.007f, lens}}, chrome, 0.004f);
             for (float dx : {-0.085f, 0.f, 0.085f})
                 Inset(b, [&](Vec2 uv, float lift, Vec3* n) { return map(uv, lift + 0.002f, n); },
@@ -133,7 +143,7 @@ MeshBuilder CarDetails::BrakeLamps(std::vector<Vec3>& centres) const {
         Vec2 centre(bc, yc);
         switch (look_.tail) {
         case TailLampShape::RoundPair:
-            for (float dx : {-0.09f, 0.08f}) lamp(Ellipse({bc + dx, yc}, {0.062f, 0.062f}, 18));
+            for (float dx : {-0.09f, 0.08f}) lamp(Ellipse({bc + dx, yc}, {0.062f, 0.062f}, 14));
             centre = {bc + 0.08f, yc};
             break;
         case TailLampShape::Bar:
@@ -175,10 +185,13 @@ void CarDetails::FrontFace(MeshBuilder& b, bool intake, const Push& push) const 
     auto recess = [&](const Outline& o, int frame) { Inset(b, map, o, RecessRings(frame, trim, 0.006f), trim, 0.002f); };
     Outline lower = Box2({0, yB + 0.05f + 0.12f * face}, {0.5f * cw + 0.12f, 0.035f + 0.1f * face});
     switch (look_.grille) {
-    case GrilleShape::Mouth:
-        lower = Rounded({{-cw - 0.05f, yB + 0.04f}, {cw + 0.05f, yB + 0.04f}, {cw - 0.05f, yB + 0.08f + 0.3f * face},
-                         {-cw + 0.05f, yB + 0.08f + 0.3f * face}});
+    case GrilleShape::Mouth: {
+        // Wide or narrow, tall or slim, opening up or closing in towards its top.
+        float w = cw * (0.7f + 0.4f * Pick(2)), top = yB + 0.06f + (0.2f + 0.16f * Pick(3)) * face;
+        float taper = 0.16f * (Pick(4) - 0.5f) * cw;
+        lower = Rounded({{-w, yB + 0.04f}, {w, yB + 0.04f}, {w + taper, top}, {-w - taper, top}}, Pick(5) > 0.5f ? 2 : 3);
         break;
+    }
     case GrilleShape::Upper: recess(Box2({0, yc}, {std::max(0.1f, bc - 0.24f), 0.032f}, 1), chrome); break;
     case GrilleShape::Kidney:
         for (float x : {-0.09f, 0.09f}) recess(Box2({x, yT - 0.07f}, {0.07f, 0.05f}), chrome);
@@ -263,7 +276,7 @@ void CarDetails::ShutLines(MeshBuilder& b) const {
     float side = look_.fuelOnRight ? 1.f : -1.f;
     float z = s_.RearAxleZ() + 0.05f, f = (s_.NoseZ() - z) / s_.Model().length;
     float y = s_.BeltAt(f) - 0.1f;
-    Outline flap = look_.roundFuelFlap ? Ellipse({z, y}, {0.055f, 0.055f}, 18) : Box2({z, y}, {0.055f, 0.05f}, 1);
+    Outline flap = look_.roundFuelFlap ? Ellipse({z, y}, {0.055f, 0.055f}, 12) : Box2({z, y}, {0.055f, 0.05f}, 1);
     if (look_.roundFuelFlap) Inset(b, FlankMap(side), flap, {{1.f, lift, 0.9f, lift, trim}}, chrome, 0.003f);
     else Inset(b, FlankMap(side), flap, {{1.f, lift, 0.9f, lift, trim}});
 }

@@ -36,6 +36,7 @@ private:
     // Corners of the roadster screen: bottom left, bottom right, top right, top left, in
     // columns across.
     std::vector<engine::Vec3> ScreenEdge(bool top) const;
+    float Pick(int which) const;
 
     const BodySurface& s_;
     const CarLook& look_;

@@ -11,13 +11,12 @@ BodyEndMap::BodyEndMap(const BodySurface& s, bool front) : front_(front) {
     const auto& m = s.Model();
     // Stations over the last third of the body, dense at the end where the corner turns.
     const int stations = 36, heights = 36;
-    std::vector<float> fs, zs;
+    std::vector<float> fs;
     std::vector<std::vector<Vec2>> sections;
     for (int k = 0; k <= stations; ++k) {
         float t = 0.32f * std::pow(float(k) / float(stations), 1.6f);
         float f = front ? t : 1.f - t;
         fs.push_back(f);
-        zs.push_back(s.NoseZ() - f * m.length);
         std::vector<Vec2> sec;
         for (int j = 0; j < kHalfRows; ++j) sec.push_back(s.SectionAt(f, j));
         sections.push_back(std::move(sec));
@@ -41,8 +40,9 @@ BodyEndMap::BodyEndMap(const BodySurface& s, bool front) : front_(front) {
                     x = sec[j].x + (sec[j + 1].x - sec[j].x) * t;
                     break;
                 }
-            if (line.xz.empty()) line.xz.push_back({0.f, zs[k]});
-            line.xz.push_back({x, zs[k]});
+            float z = s.ZAt(fs[k], y);
+            if (line.xz.empty()) line.xz.push_back({0.f, z});
+            line.xz.push_back({x, z});
         }
         float acc = 0;
         for (size_t i = 0; i < line.xz.size(); ++i) {

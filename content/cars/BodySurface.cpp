@@ -21,6 +21,25 @@ BodySurface::BodySurface(const CarModelData& model) : model_(model) {
 
 float BodySurface::Z(int i) const { return zNose_ + (zTail_ - zNose_) * f_[size_t(i)]; }
 
+float BodySurface::EndRake(float f, float y) const {
+    const float span = 0.07f; // share of the length over which the lean fades out
+    float t = f < span ? 1.f - f / span : f > 1.f - span ? 1.f - (1.f - f) / span : 0.f;
+    if (t <= 0.f) return 0.f;
+    float end = f < 0.5f ? 0.f : 1.f;
+    // Measured on the station's own section, so every row leans by the same share of the rake
+    // and neighbouring stations never fold over each other.
+    float top = T_(f), bottom = B_(f), mid = 0.5f * (top + bottom), half = 0.5f * (top - bottom);
+    float face = T_(end) - B_(end);
+    float rake = std::min({0.14f, 0.3f * face, 0.4f * span * model_.length}) * (end > 0.5f ? 0.7f : 1.f);
+    float u = std::clamp((y - mid) / half, -1.2f, 1.2f);
+    return rake * t * t * u * u * (u < 0 ? 0.6f : 0.4f);
+}
+
+float BodySurface::ZAt(float f, float y) const {
+    float z = zNose_ + (zTail_ - zNose_) * f;
+    return f < 0.5f ? z - EndRake(f, y) : z + EndRake(f, y);
+}
+
 float BodySurface::Density() const { return std::min(192.f, 980.f / TopArcLength()); }
 
 void BodySurface::Curves() {
@@ -184,10 +203,9 @@ void BodySurface::Grid() {
     int S = Stations();
     p_.assign(size_t(S * kRing), Vec3(0.f));
     for (int i = 0; i < S; ++i) {
-        float z = Z(i);
         for (int k = 0; k < kRing; ++k) {
             Vec2 q = Section(f_[size_t(i)], HalfRow(k));
-            p_[size_t(i * kRing + k)] = Vec3(LeftHalf(k) ? -q.x : q.x, q.y, z);
+            p_[size_t(i * kRing + k)] = Vec3(LeftHalf(k) ? -q.x : q.x, q.y, ZAt(f_[size_t(i)], q.y));
         }
     }
     // Wheel arches: points inside the arch circle move onto it; quads inside are dropped.

@@ -26,6 +26,15 @@ std::vector<Ring> HousingRings(int trim) { return {{1.08f, -0.01f, 1.f, 0.004f, 
 std::vector<Ring> RecessRings(int frame, int wall, float depth) {
     return {{1.f, -0.006f, 0.96f, 0.003f + depth, frame}, {0.96f, 0.003f + depth, 0.88f, 0.002f, wall}};
 }
+// The outline moved down, if need be, so it stays on the end face below its top edge `top`:
+// above it the map runs onto the bonnet or boot lid.
+Outline BelowTop(Outline o, float top) {
+    float high = -1e9f;
+    for (Vec2 p : o) high = std::max(high, p.y);
+    float drop = std::max(0.f, high - (top - 0.015f));
+    for (Vec2& p : o) p.y -= drop;
+    return o;
+}
 } // namespace
 
 // A share 0..1 picked by the model's seed, so cars with the same lamp or grille kind still
@@ -81,7 +90,7 @@ MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
         auto shaped = [&](Outline o) { // wider or narrower, the outer end higher or lower
             Vec2 c = CentreOf(o);
             for (Vec2& p : o) p = {c.x + (p.x - c.x) * stretch, p.y + (p.x - c.x) * tilt};
-            return o;
+            return BelowTop(o, yT);
         };
         auto lamp = [&](const Outline& o) { Inset(b, map, mirror(shaped(o)), HeadLampRings(trim, lens, chrome), lens, 0.004f); };
         Vec2 centre(bc, yc);
@@ -133,7 +142,7 @@ MeshBuilder CarDetails::BrakeLamps(std::vector<Vec3>& centres) const {
     SurfaceMap map = RearMap(nullptr);
     float cw = s_.HalfWidthAt(1.f), yT = s_.TopAt(1.f);
     float bc = cw + 0.04f, yc = yT - 0.1f;
-    auto lampAt = [&](const Outline& o) { Inset(b, map, o, TailLampRings(trim, lens, chrome), lens, 0.009f); };
+    auto lampAt = [&](const Outline& o) { Inset(b, map, BelowTop(o, yT), TailLampRings(trim, lens, chrome), lens, 0.009f); };
     if (look_.tail == TailLampShape::Bar) { // one bar across the tail, wrapping the corners
         lampAt(Rounded({{-bc - 0.22f, yc - 0.04f}, {bc + 0.22f, yc - 0.04f}, {bc + 0.2f, yc + 0.045f}, {-bc - 0.2f, yc + 0.045f}}));
     }

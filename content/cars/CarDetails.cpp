@@ -281,6 +281,19 @@ void CarDetails::ShutLines(MeshBuilder& b) const {
     across(st.hoodStart, kRoofEdgeRow + 1);
     across(st.cowl, kRoofEdgeRow + 1);
     if (s_.Model().kind != BodyKind::Hatchback) across(st.deck, kRoofEdgeRow);
+    if (look_.archCladding) // a dark lip round each arch, standing out from the flank
+        for (float az : {s_.FrontAxleZ(), s_.RearAxleZ()})
+            for (float sd : {-1.f, 1.f}) {
+                SurfaceMap flank = FlankMap(sd);
+                std::vector<Vec3> p, n;
+                for (int a = 0; a <= 14; ++a) {
+                    float th = glm::radians(-5.f + 190.f * float(a) / 14.f);
+                    Vec3 nn;
+                    p.push_back(flank({az + 0.43f * std::cos(th), kTyreRadius + 0.43f * std::sin(th)}, 0.f, &nn));
+                    n.push_back(nn);
+                }
+                Ribbon(b, trim, p, n, 0.035f, 0.006f);
+            }
     // Fuel flap over the rear arch on its side.
     float side = look_.fuelOnRight ? 1.f : -1.f;
     float z = s_.RearAxleZ() + 0.05f, f = (s_.NoseZ() - z) / s_.Model().length;

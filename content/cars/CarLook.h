@@ -23,6 +23,7 @@ struct CarLook {
     StockWingShape wing;      // what the stock spoiler looks like (cars that have one)
     bool fuelOnRight;
     bool roundFuelFlap;
+    bool archCladding = false; // black lips round the wheel arches
 };
 
 const CarLook& LookOf(const CarModelData& model);

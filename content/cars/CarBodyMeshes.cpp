@@ -472,21 +472,22 @@ MeshBuilder CarBodyMeshes::Wing(int v) const {
         }
         (void)centre;
     };
+    // A pair of posts or end plates at +-x, leaning by `tilt` degrees about x.
+    auto posts = [&](float x, float py, float pz, float tilt, Vec3 size) {
+        for (int side = -1; side <= 1; side += 2)
+            b.Box(sub, At({float(side) * x, py, pz}) * glm::rotate(Mat4(1.f), glm::radians(tilt), Vec3(1, 0, 0)), size);
+    };
     switch (v) {
     case 0: // the model's own stock spoiler
         switch (LookOf(s_.Model()).wing) {
         case StockWingShape::Lip: airfoil({0, y + 0.003f, z + 0.06f}, 0.09f, 0.05f, 0.04f, -4.f, span * 0.8f); break;
         case StockWingShape::Pedestal:
             airfoil({0, y + 0.2f, z + 0.02f}, 0.22f, 0.11f, 0.06f, 5.f, span * 0.96f);
-            for (int side = -1; side <= 1; side += 2)
-                b.Box(sub, At({float(side) * span * 0.3f, y + 0.09f, z - 0.06f}) *
-                               glm::rotate(Mat4(1.f), glm::radians(-12.f), Vec3(1, 0, 0)), {0.025f, 0.2f, 0.12f});
+            posts(span * 0.3f, y + 0.09f, z - 0.06f, -12.f, {0.025f, 0.2f, 0.12f});
             break;
         case StockWingShape::Hoop:
             airfoil({0, y + 0.12f, z + 0.02f}, 0.2f, 0.1f, 0.05f, 4.f, span * 0.98f);
-            for (int side = -1; side <= 1; side += 2)
-                b.Box(sub, At({float(side) * span * 0.49f, y + 0.06f, z - 0.08f}) *
-                               glm::rotate(Mat4(1.f), glm::radians(-28.f), Vec3(1, 0, 0)), {0.02f, 0.16f, 0.22f});
+            posts(span * 0.49f, y + 0.06f, z - 0.08f, -28.f, {0.02f, 0.16f, 0.22f});
             break;
         case StockWingShape::Roof: { // over the tailgate, at the roof's end
             int ir = s_.St().roofRear;
@@ -500,19 +501,16 @@ MeshBuilder CarBodyMeshes::Wing(int v) const {
     case 2: airfoil({0, y, z + 0.18f}, 0.26f, 0.14f, 0.1f, -14.f, span * 0.95f); break;        // duck tail
     case 3: // pedestal
         airfoil({0, y + 0.2f, z + 0.05f}, 0.26f, 0.12f, 0.06f, 8.f, span);
-        for (int side = -1; side <= 1; side += 2) b.Box(sub, At({float(side) * span * 0.35f, y + 0.1f, z - 0.08f}), {0.03f, 0.2f, 0.14f});
+        posts(span * 0.35f, y + 0.1f, z - 0.08f, 0.f, {0.03f, 0.2f, 0.14f});
         break;
     case 4: // swan-neck: wing hung from curved posts
         airfoil({0, y + 0.3f, z - 0.05f}, 0.3f, 0.12f, 0.08f, 10.f, span);
-        for (int side = -1; side <= 1; side += 2) {
-            b.Box(sub, At({float(side) * span * 0.25f, y + 0.12f, z + 0.02f}) * glm::rotate(Mat4(1.f), glm::radians(25.f), Vec3(1, 0, 0)), {0.02f, 0.26f, 0.05f});
-            b.Box(sub, At({float(side) * span * 0.25f, y + 0.3f, z - 0.07f}), {0.02f, 0.06f, 0.12f});
-        }
+        posts(span * 0.25f, y + 0.12f, z + 0.02f, 25.f, {0.02f, 0.26f, 0.05f});
+        posts(span * 0.25f, y + 0.3f, z - 0.07f, 0.f, {0.02f, 0.06f, 0.12f});
         break;
     default: // hoop: wing meeting raised end plates
         airfoil({0, y + 0.16f, z}, 0.22f, 0.12f, 0.05f, 6.f, span * 1.02f);
-        for (int side = -1; side <= 1; side += 2)
-            b.Box(sub, At({float(side) * span * 0.51f, y + 0.09f, z - 0.1f}) * glm::rotate(Mat4(1.f), glm::radians(-20.f), Vec3(1, 0, 0)), {0.02f, 0.22f, 0.26f});
+        posts(span * 0.51f, y + 0.09f, z - 0.1f, -20.f, {0.02f, 0.22f, 0.26f});
         break;
     }
     return b;

@@ -22,7 +22,7 @@ const Entry kLooks[] = {
     {"eclipse", {0.42f, 0.15f, 0.57f, 0.34f, 0.63f, 0.52f, 0.60f, 0.93f, 0.69f, 0.62f, 0.05f, 2.6f, 3.2f, 0.72f, 0.45f, 0.44f, 0.25f, 0.3f, H::Swept, G::Mouth, T::Bar, Wg::Lip, false, false}},
     {"civic", {0.45f, 0.09f, 0.57f, 0.22f, 0.64f, 0.46f, 0.76f, 0.95f, 0.68f, 0.58f, 0.02f, 3, 3.5f, 0.84f, 0.36f, 0.30f, 0.24f, 0.28f, H::Slim, G::Upper, T::Vertical, Wg::Roof, true, false}},
     {"mx_5", {0.42f, 0.14f, 0.60f, 0.42f, 0.70f, 0.52f, 0.52f, 0.77f, 0.74f, 0.70f, 0.f, 2.8f, 3.5f, 0.8f, 0.45f, 0.40f, 0.24f, 0.28f, H::PopUp, G::Mouth, T::Oval, Wg::Lip, true, false}},
-    {"scion_fr_s", {0.45f, 0.16f, 0.61f, 0.35f, 0.67f, 0.48f, 0.62f, 0.84f, 0.78f, 0.76f, 0.01f, 3, 4, 0.76f, 0.36f, 0.36f, 0.17f, 0.27f, H::Swept, G::Mouth, T::Wrap, Wg::Lip, false, false}},
+    {"scion_fr_s", {0.45f, 0.16f, 0.61f, 0.35f, 0.67f, 0.48f, 0.62f, 0.84f, 0.78f, 0.76f, 0.01f, 3, 4, 0.76f, 0.36f, 0.36f, 0.17f, 0.27f, H::Swept, G::Frame, T::Wrap, Wg::Lip, false, false}},
     {"240sx", {0.38f, 0.21f, 0.57f, 0.39f, 0.64f, 0.52f, 0.59f, 0.95f, 0.70f, 0.62f, 0.015f, 3.5f, 4.5f, 0.78f, 0.30f, 0.30f, 0.24f, 0.30f, H::PopUp, G::Upper, T::Bar, Wg::Lip, true, false}},
     {"rx_8", {0.50f, 0.15f, 0.64f, 0.30f, 0.66f, 0.43f, 0.62f, 0.82f, 0.82f, 0.80f, 0.05f, 3.5f, 4, 0.84f, 0.38f, 0.35f, 0.22f, 0.28f, H::Swept, G::Mouth, T::RoundPair, Wg::Lip, true, false}},
     {"focus_1", {0.52f, 0.11f, 0.63f, 0.28f, 0.66f, 0.44f, 0.87f, 0.965f, 0.66f, 0.52f, 0.02f, 3, 3.5f, 0.86f, 0.36f, 0.24f, 0.23f, 0.26f, H::Swept, G::Frame, T::Vertical, Wg::Roof, false, false}},
@@ -30,7 +30,7 @@ const Entry kLooks[] = {
     {"silvia", {0.40f, 0.17f, 0.60f, 0.38f, 0.66f, 0.52f, 0.68f, 0.80f, 0.76f, 0.74f, 0.015f, 3, 4, 0.80f, 0.34f, 0.30f, 0.22f, 0.27f, H::Slim, G::Upper, T::Wrap, Wg::Lip, true, false}},
     {"rx_7", {0.34f, 0.19f, 0.55f, 0.42f, 0.63f, 0.53f, 0.62f, 0.90f, 0.72f, 0.66f, 0.06f, 2.5f, 3, 0.72f, 0.45f, 0.42f, 0.23f, 0.28f, H::PopUp, G::Mouth, T::Bar, Wg::Hoop, true, false}},
     {"mustang_gt", {0.54f, 0.22f, 0.67f, 0.42f, 0.69f, 0.55f, 0.65f, 0.83f, 0.77f, 0.75f, 0.01f, 4, 5, 0.80f, 0.28f, 0.26f, 0.26f, 0.30f, H::Rect, G::Upper, T::TripleBar, Wg::Lip, false, false}},
-    {"integra", {0.46f, 0.13f, 0.62f, 0.33f, 0.67f, 0.47f, 0.62f, 0.90f, 0.73f, 0.68f, 0.02f, 3, 4, 0.80f, 0.36f, 0.34f, 0.23f, 0.28f, H::TwinRound, G::Upper, T::Rect, Wg::Pedestal, true, false}},
+    {"integra", {0.46f, 0.13f, 0.62f, 0.33f, 0.67f, 0.47f, 0.62f, 0.90f, 0.73f, 0.68f, 0.02f, 3, 4, 0.80f, 0.36f, 0.34f, 0.23f, 0.28f, H::TwinRound, G::Upper, T::Bar, Wg::Pedestal, true, false}},
     {"skyline_32", {0.52f, 0.15f, 0.65f, 0.34f, 0.69f, 0.47f, 0.70f, 0.82f, 0.81f, 0.79f, 0.005f, 5, 5, 0.84f, 0.25f, 0.25f, 0.23f, 0.28f, H::Rect, G::Upper, T::RoundPair, Wg::Lip, true, false}},
     {"cobra_r", {0.42f, 0.24f, 0.63f, 0.45f, 0.66f, 0.57f, 0.67f, 0.86f, 0.74f, 0.72f, 0.01f, 4, 5, 0.79f, 0.32f, 0.28f, 0.13f, 0.30f, H::Slim, G::Mouth, T::TripleBar, Wg::Pedestal, false, false}},
     {"audi_tt", {0.46f, 0.13f, 0.60f, 0.30f, 0.64f, 0.45f, 0.55f, 0.92f, 0.66f, 0.60f, 0.07f, 2.5f, 2.8f, 0.78f, 0.45f, 0.45f, 0.24f, 0.26f, H::Oval, G::Frame, T::Wrap, Wg::Lip, true, true}},
@@ -45,10 +45,15 @@ const Entry kLooks[] = {
 };
 } // namespace
 
-const CarLook& LookOf(const CarModelData& model) {
+const CarLook* FindLook(std::string_view id) {
     for (const Entry& e : kLooks)
-        if (std::string_view(e.id) == model.id) return e.look;
-    return kLooks[0].look; // a model without its own look borrows the first one's
+        if (std::string_view(e.id) == id) return &e.look;
+    return nullptr;
+}
+
+const CarLook& LookOf(const CarModelData& model) {
+    const CarLook* look = FindLook(model.id);
+    return look ? *look : kLooks[0].look;
 }
 
 } // namespace content

@@ -3,6 +3,8 @@
 // and grille. Kept apart from the driving data so the look can be tuned on its own.
 #include "content/cars/CarModelData.h"
 
+#include <string_view>
+
 namespace content {
 
 enum class HeadLampShape { Round, TwinRound, Slim, Swept, Rect, PopUp, Oval };
@@ -26,6 +28,9 @@ struct CarLook {
     bool archCladding = false; // black lips round the wheel arches
 };
 
+// nullptr for a model without a look of its own.
+const CarLook* FindLook(std::string_view id);
+// The model's look; one without borrows the first model's, so it is still drawn.
 const CarLook& LookOf(const CarModelData& model);
 
 } // namespace content

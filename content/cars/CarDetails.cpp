@@ -205,11 +205,13 @@ void CarDetails::FrontFace(MeshBuilder& b, bool intake, const Push& push) const 
     case GrilleShape::Kidney:
         for (float x : {-0.09f, 0.09f}) recess(Box2({x, yT - 0.07f}, {0.07f, 0.05f}), chrome);
         break;
-    case GrilleShape::Frame:
-        lower = Rounded({{-0.16f, yB + 0.06f}, {0.16f, yB + 0.06f}, {0.28f, yT - 0.05f}, {-0.28f, yT - 0.05f}}, 1);
+    case GrilleShape::Frame: { // a trapezoid mouth, widest at its top
+        float top = yB + 0.05f + std::min(0.62f * face, 0.28f);
+        lower = Rounded({{-0.18f, yB + 0.05f}, {0.18f, yB + 0.05f}, {0.3f, top}, {-0.3f, top}}, 1);
         recess(lower, chrome);
         intake = false; // the frame is the intake
         break;
+    }
     case GrilleShape::Hex: {
         float yh = yB + 0.5f * face, hh = 0.3f * face;
         lower = Rounded({{-0.2f, yh - hh}, {0.2f, yh - hh}, {0.32f, yh}, {0.2f, yh + hh}, {-0.2f, yh + hh}, {-0.32f, yh}}, 1);

@@ -1,5 +1,7 @@
 #include "content/cars/BodySurface.h"
 
+#include "content/cars/CarLook.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,24 +10,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-struct KindShape {
-    float noseH, bonnetF, bonnetH, cowlF, cowlH, roofF, roofR, deckF, deckH, tailH;
-    float nLow, nTop, g;
-};
-KindShape ShapeOf(const CarModelData& m) {
-    KindShape k{};
-    switch (m.kind) {
-    case BodyKind::Coupe: k = {0.46f, 0.14f, 0.62f, 0.33f, 0.68f, 0.47f, 0.66f, 0.84f, 0.74f, 0.70f, 3, 4, 0.78f}; break;
-    case BodyKind::Hatchback: k = {0.50f, 0.12f, 0.64f, 0.27f, 0.70f, 0.42f, 0.86f, 0.95f, 0.72f, 0.62f, 3, 3.5f, 0.85f}; break;
-    case BodyKind::Roadster: k = {0.44f, 0.16f, 0.62f, 0.40f, 0.70f, 0.50f, 0.50f, 0.72f, 0.75f, 0.72f, 3, 4, 0.8f}; break;
-    case BodyKind::Saloon: k = {0.48f, 0.13f, 0.62f, 0.30f, 0.66f, 0.43f, 0.70f, 0.82f, 0.76f, 0.73f, 3.5f, 4, 0.86f}; break;
-    case BodyKind::Muscle: k = {0.50f, 0.20f, 0.64f, 0.40f, 0.66f, 0.52f, 0.66f, 0.86f, 0.74f, 0.72f, 4, 5, 0.80f}; break;
-    }
-    if (m.id == "rx_7") k.noseH = 0.42f;
-    if (m.id == "skyline_32") k.nLow = k.nTop = 5;
-    if (m.id == "rx_8") k = {0.47f, 0.13f, 0.62f, 0.30f, 0.66f, 0.43f, 0.70f, 0.82f, 0.76f, 0.73f, 3.5f, 4, 0.86f};
-    return k;
-}
 float SuperPow(float c, float n) { return std::copysign(std::pow(std::abs(c), 2.f / n), c); }
 } // namespace
 
@@ -37,11 +21,30 @@ BodySurface::BodySurface(const CarModelData& model) : model_(model) {
 
 float BodySurface::Z(int i) const { return zNose_ + (zTail_ - zNose_) * f_[size_t(i)]; }
 
+float BodySurface::EndRake(float f, float y) const {
+    const float span = 0.07f; // share of the length over which the lean fades out
+    float t = f < span ? 1.f - f / span : f > 1.f - span ? 1.f - (1.f - f) / span : 0.f;
+    if (t <= 0.f) return 0.f;
+    float end = f < 0.5f ? 0.f : 1.f;
+    // Measured on the station's own section, so every row leans by the same share of the rake
+    // and neighbouring stations never fold over each other.
+    float top = T_(f), bottom = B_(f), mid = 0.5f * (top + bottom), half = 0.5f * (top - bottom);
+    float face = T_(end) - B_(end);
+    float rake = std::min({0.14f, 0.3f * face, 0.4f * span * model_.length}) * (end > 0.5f ? 0.7f : 1.f);
+    float u = std::clamp((y - mid) / half, -1.2f, 1.2f);
+    return rake * t * t * u * u * (u < 0 ? 0.6f : 0.4f);
+}
+
+float BodySurface::ZAt(float f, float y) const {
+    float z = zNose_ + (zTail_ - zNose_) * f;
+    return f < 0.5f ? z - EndRake(f, y) : z + EndRake(f, y);
+}
+
 float BodySurface::Density() const { return std::min(192.f, 980.f / TopArcLength()); }
 
 void BodySurface::Curves() {
     const auto& m = model_;
-    KindShape k = ShapeOf(m);
+    const CarLook& k = LookOf(m);
     float L = m.length, H = m.height, over = L - m.wheelbase;
     float front = (m.drive == DriveType::Front ? 0.58f : 0.50f) * over;
     zNose_ = m.wheelbase * 0.5f + front;
@@ -51,48 +54,55 @@ void BodySurface::Curves() {
     g_ = k.g;
     flare_ = m.kind == BodyKind::Muscle ? 0.04f : 0.015f;
     fCowl_ = k.cowlF;
-    fRoofF_ = k.roofF;
-    fRoofR_ = k.roofR;
+    // An arched roof needs room to curve: a short roof with a big crown would be a ridge.
+    float roofF = k.roofF, roofR = k.roofR, crown = std::min(k.crown, 0.04f);
+    if (m.kind != BodyKind::Roadster && roofR - roofF < 0.14f) {
+        float mid = 0.5f * (roofF + roofR);
+        roofF = mid - 0.07f, roofR = mid + 0.07f;
+    }
+    fRoofF_ = roofF;
+    fRoofR_ = roofR;
     fDeck_ = k.deckF;
-    fScreen_ = k.roofF;
+    fScreen_ = roofF;
     bool roadster = m.kind == BodyKind::Roadster;
+    float fTail = std::max(0.97f, k.deckF + 0.01f);
     // Top centreline.
     std::vector<float> tf, th;
     auto key = [&](float f, float h) { tf.push_back(f); th.push_back(h * H); };
     key(0.f, k.noseH);
-    key(0.03f, k.noseH + 0.06f);
+    key(0.03f, std::min(k.noseH + 0.06f, k.bonnetH - 0.01f));
     key(k.bonnetF, k.bonnetH);
     key(k.cowlF, k.cowlH);
     if (roadster) {
         key(k.cowlF + 0.05f, k.cowlH + 0.02f);
         key(k.deckF, k.deckH);
     } else {
-        key(k.roofF, 0.985f);
-        key(0.5f * (k.roofF + k.roofR), 1.f);
-        key(k.roofR, 0.985f);
+        key(roofF, 0.985f - crown);
+        key(0.5f * (roofF + roofR), 1.f);
+        key(roofR, 0.985f - crown);
         key(k.deckF, k.deckH);
     }
-    key(std::max(0.97f, k.deckF + 0.01f), k.tailH + 0.02f);
+    key(fTail, k.tailH + 0.02f);
     key(1.f, k.tailH - 0.04f);
     T_ = MonotoneCubic(tf, th);
     // Belt line: wedge from bonnet to deck, under the top everywhere.
-    std::vector<float> bf{0.f, 0.05f, k.cowlF, k.deckF, std::max(0.97f, k.deckF + 0.01f), 1.f};
+    std::vector<float> bf{0.f, 0.05f, k.cowlF, k.deckF, fTail, 1.f};
     std::vector<float> bh{(k.noseH + 0.02f) * H, (k.noseH + 0.05f) * H, (k.cowlH - 0.03f) * H,
-                          (k.deckH - 0.02f) * H, (k.tailH - 0.0f) * H, (k.tailH - 0.06f) * H};
+                          (k.deckH - 0.02f) * H, k.tailH * H, (k.tailH - 0.06f) * H};
     Yb_ = MonotoneCubic(bf, bh);
     // Sill: lowest at mid-wheelbase, rising into the bumpers.
-    B_ = MonotoneCubic({0.f, 0.08f, 0.3f, 0.7f, 0.92f, 1.f}, {0.26f, 0.17f, 0.15f, 0.15f, 0.18f, 0.3f});
+    B_ = MonotoneCubic({0.f, 0.08f, 0.3f, 0.7f, 0.92f, 1.f}, {k.noseSill, 0.17f, 0.15f, 0.15f, 0.18f, k.tailSill});
     // Plan half-width: rounded corners and a flare over each axle.
     float W0 = m.width * 0.5f - flare_;
     std::vector<float> wf, wh;
-    float rc = std::clamp(0.38f, 0.25f, 0.45f);
+    float rn = std::clamp(k.noseRadius, 0.25f, 0.45f), rt = std::clamp(k.tailRadius, 0.25f, 0.45f);
     for (int s = 0; s <= 24; ++s) {
         float f = float(s) / 24.f;
         float z = zNose_ - f * L;
         float dn = zNose_ - z, dt = z - zTail_;
         float w = W0;
-        if (dn < rc) w = W0 - rc + std::sqrt(std::max(0.f, rc * rc - (rc - dn) * (rc - dn)));
-        if (dt < rc) w = W0 - rc + std::sqrt(std::max(0.f, rc * rc - (rc - dt) * (rc - dt)));
+        if (dn < rn) w = W0 - rn + std::sqrt(std::max(0.f, rn * rn - (rn - dn) * (rn - dn)));
+        if (dt < rt) w = W0 - rt + std::sqrt(std::max(0.f, rt * rt - (rt - dt) * (rt - dt)));
         for (float az : {m.wheelbase * 0.5f, -m.wheelbase * 0.5f}) {
             float u = (z - az) / 0.7f;
             if (std::abs(u) < 1.f) w += flare_ * 0.5f * (1.f + std::cos(3.14159265f * u));
@@ -145,8 +155,9 @@ void BodySurface::Stations_() {
     float fa0 = fz(FrontAxleZ() + kArchRadius), fa1 = fz(FrontAxleZ() - kArchRadius);
     float fr0 = fz(RearAxleZ() + kArchRadius), fr1 = fz(RearAxleZ() - kArchRadius);
     std::vector<float> keys{0.f, 1.f, fa0, fa1, fr0, fr1, fCowl_, fRoofF_, fRoofR_, fDeck_};
-    float hood0 = 0.06f, door0 = fa1 + 0.03f, door1 = fr0 - (model_.kind == BodyKind::Saloon ? 0.02f : 0.08f);
-    keys.insert(keys.end(), {hood0, door0, door1});
+    // Pop-up lamp covers sit on the fixed body ahead of the bonnet, where no hood variant moves.
+    float hood0 = model_.popUpLamps ? 0.11f : 0.06f, door0 = fa1 + 0.03f, door1 = fr0 - (model_.kind == BodyKind::Saloon ? 0.02f : 0.08f);
+    keys.insert(keys.end(), {hood0, door0, door1, 0.5f * (fRoofF_ + fRoofR_)}); // the roof top is a station
     std::vector<float> f;
     // Dense at the ends, 7 per arch, the rest even.
     for (float t : {0.f, 0.008f, 0.02f, 0.035f, 0.97f, 0.985f, 0.993f, 1.f}) f.push_back(t);
@@ -192,10 +203,9 @@ void BodySurface::Grid() {
     int S = Stations();
     p_.assign(size_t(S * kRing), Vec3(0.f));
     for (int i = 0; i < S; ++i) {
-        float z = Z(i);
         for (int k = 0; k < kRing; ++k) {
             Vec2 q = Section(f_[size_t(i)], HalfRow(k));
-            p_[size_t(i * kRing + k)] = Vec3(LeftHalf(k) ? -q.x : q.x, q.y, z);
+            p_[size_t(i * kRing + k)] = Vec3(LeftHalf(k) ? -q.x : q.x, q.y, ZAt(f_[size_t(i)], q.y));
         }
     }
     // Wheel arches: points inside the arch circle move onto it; quads inside are dropped.

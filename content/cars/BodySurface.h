@@ -62,6 +62,12 @@ public:
     float BeltAt(float f) const { return Yb_(f); }
     float SillAt(float f) const { return B_(f); }
     bool Roadster() const { return model_.kind == BodyKind::Roadster; }
+    // (x >= 0, y) of half-row point j of the smooth section at fraction f (no arch cuts).
+    engine::Vec2 SectionAt(float f, int j) const { return Section(f, j); }
+    // How far the nose or tail face leans in at height y near station fraction f: its top and
+    // bottom edges are set back, so the ends round off in side view instead of standing flat.
+    float EndRake(float f, float y) const;
+    float ZAt(float f, float y) const; // the station's z with the rake applied
 
 private:
     void Curves();

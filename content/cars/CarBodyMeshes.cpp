@@ -1,5 +1,7 @@
 #include "content/cars/CarBodyMeshes.h"
 
+#include "content/cars/CarLook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -158,18 +160,7 @@ MeshBuilder CarBodyMeshes::Windows() const {
     MeshBuilder b;
     Emit(b, [&](int i, int k) -> std::string { return PanelOf(i, k) == Panel::Window ? "window" : ""; },
          [](int, int) { return -0.008f; });
-    if (s_.Roadster()) { // a raked screen standing on the cowl
-        int sub = b.Sub("window");
-        int i = s_.St().cowl;
-        float z0 = s_.Z(i), y0 = s_.TopAt(s_.Fraction(i)), h = s_.Model().height - y0;
-        float hw = s_.HalfWidthAt(s_.Fraction(i)) * 0.8f;
-        Vec3 up = glm::normalize(Vec3(0, h, -0.35f * h / 0.4f));
-        uint32_t a = b.Vertex({-hw, y0, z0}, {0, 0.5f, 1}), c = b.Vertex({hw, y0, z0}, {0, 0.5f, 1});
-        uint32_t d = b.Vertex(Vec3(hw * 0.9f, y0, z0) + up * (h / up.y), {0, 0.5f, 1});
-        uint32_t e = b.Vertex(Vec3(-hw * 0.9f, y0, z0) + up * (h / up.y), {0, 0.5f, 1});
-        b.Quad(sub, a, c, d, e, {0, 0.5f, 1});
-        b.Quad(sub, a, e, d, c, {0, -0.5f, -1});
-    }
+    if (s_.Roadster()) details_.Windscreen(b);
     return b;
 }
 
@@ -179,7 +170,9 @@ MeshBuilder CarBodyMeshes::Interior() const {
     int sub = b.Sub("interior_dark");
     // A cabin shell inside the greenhouse, facing inwards so it shows through the glass.
     int i0 = st.cowl, i1 = s_.Roadster() ? st.deck : st.deck;
-    std::vector<int> rows{kShoulderRow - 2, kShoulderRow, kRoofEdgeRow, kHalfRows - 1};
+    // An open car's cabin walls stop at the tub's edge.
+    std::vector<int> rows = s_.Roadster() ? std::vector<int>{2, kShoulderRow, kRoofEdgeRow, kRoofEdgeRow + 1}
+                                          : std::vector<int>{kShoulderRow - 2, kShoulderRow, kRoofEdgeRow, kHalfRows - 1};
     for (int i = i0; i < i1; ++i)
         for (int side = 0; side < 2; ++side)
             for (size_t r = 0; r + 1 < rows.size(); ++r) {
@@ -192,13 +185,7 @@ MeshBuilder CarBodyMeshes::Interior() const {
                 Vec3 in = -(s_.N(i, side == 0 ? rows[r] : kRing - 1 - rows[r]));
                 b.Quad(sub, b.Vertex(a, in), b.Vertex(c, in), b.Vertex(d, in), b.Vertex(e, in), in);
             }
-    // Seats for open cars.
-    if (s_.Roadster())
-        for (int side = -1; side <= 1; side += 2) {
-            float z = s_.Z((st.cowl + st.deck) / 2) - 0.15f;
-            b.Box(sub, At({float(side) * 0.32f, 0.62f, z}) * glm::rotate(Mat4(1.f), glm::radians(-15.f), Vec3(1, 0, 0)),
-                  {0.42f, 0.6f, 0.12f});
-        }
+    if (s_.Roadster()) details_.OpenCabin(b);
     return b;
 }
 
@@ -223,46 +210,43 @@ MeshBuilder CarBodyMeshes::Trim() const {
                 b.Quad(sub, outer[a], outer[a + 1], inner[a + 1], inner[a]);
             }
         }
+    details_.ShutLines(b);
     return b;
 }
 
-MeshBuilder CarBodyMeshes::HeadLamps(std::vector<Vec3>& centres) const {
-    MeshBuilder b;
-    int i1 = std::max(2, s_.St().frontBumperEnd / 2 + 1);
-    Emit(b, [&](int i, int k) -> std::string {
-        int j = BodySurface::HalfRow(k);
-        return (i < i1 && j >= kShoulderRow - 1 && j <= kShoulderRow + 1) ? "lightsnew" : "";
-    }, [](int, int) { return 0.003f; });
-    for (int side = 0; side < 2; ++side) {
-        int k = side == 0 ? kShoulderRow : kRing - 1 - kShoulderRow;
-        centres.push_back(s_.P(i1 / 2, k) + s_.N(i1 / 2, k) * 0.01f);
-    }
-    return b;
-}
+MeshBuilder CarBodyMeshes::HeadLamps(std::vector<Vec3>& centres) const { return details_.HeadLamps(centres); }
 
-MeshBuilder CarBodyMeshes::BrakeLamps(std::vector<Vec3>& centres) const {
-    MeshBuilder b;
-    int S = s_.Stations();
-    Emit(b, [&](int i, int k) -> std::string {
-        int j = BodySurface::HalfRow(k);
-        bool outer = std::abs(s_.P(i, k).x) > s_.Model().width * 0.18f;
-        return (i >= S - 4 && j >= kShoulderRow - 1 && j <= kShoulderRow && outer) ? "lights_red" : "";
-    }, [](int, int) { return 0.003f; });
-    for (int side = 0; side < 2; ++side) {
-        int k = side == 0 ? kShoulderRow - 1 : kRing - kShoulderRow;
-        centres.push_back(s_.P(S - 2, k) + s_.N(S - 2, k) * 0.01f);
-    }
-    return b;
+MeshBuilder CarBodyMeshes::BrakeLamps(std::vector<Vec3>& centres) const { return details_.BrakeLamps(centres); }
+
+CarDetails::Push CarBodyMeshes::EndPush(int i, const Offset& offset) const {
+    std::vector<Vec2> table; // (height, push) up one half of the end section
+    for (int k = 0; k < kHalfRows; ++k) table.push_back({s_.P(i, k).y, offset(i, k)});
+    return [table](float y) {
+        if (y <= table.front().x) return table.front().y;
+        for (size_t n = 1; n < table.size(); ++n)
+            if (y <= table[n].x) {
+                float t = (y - table[n - 1].x) / std::max(1e-6f, table[n].x - table[n - 1].x);
+                return table[n - 1].y + (table[n].y - table[n - 1].y) * t;
+            }
+        return table.back().y;
+    };
 }
 
 MeshBuilder CarBodyMeshes::Mirrors() const {
     MeshBuilder b;
-    int sub = b.Sub("mirrors");
-    int i = s_.St().cowl + 1;
+    int sub = b.Sub("mirrors"), glass = b.Sub("chrome");
+    // On the door's front corner at the belt: a stalk out to a housing with its glass facing back.
+    int i = std::min(s_.St().cowl + 2, s_.Stations() - 1);
     for (int side = 0; side < 2; ++side) {
-        int k = side == 0 ? kShoulderRow + 1 : kRing - 2 - kShoulderRow;
-        Vec3 p = s_.P(i, k) + Vec3(side == 0 ? -0.09f : 0.09f, 0.02f, 0);
-        b.Box(sub, At(p), {0.12f, 0.08f, 0.06f});
+        float sx = side == 0 ? -1.f : 1.f;
+        int k = side == 0 ? kShoulderRow : kRing - 1 - kShoulderRow;
+        Vec3 p = s_.P(i, k);
+        Mat4 turn = glm::rotate(Mat4(1.f), glm::radians(sx * 8.f), Vec3(0, 1, 0));
+        b.Box(sub, At(p + Vec3(sx * 0.05f, 0.03f, 0)), {0.1f, 0.025f, 0.05f});
+        Mat4 housing = At(p + Vec3(sx * 0.13f, 0.07f, -0.01f)) * turn;
+        b.Box(sub, housing, {0.15f, 0.085f, 0.065f});
+        b.Box(sub, housing * At({0, 0, 0.03f}) * glm::scale(Mat4(1.f), Vec3(0.9f, 0.8f, 1.f)), {0.15f, 0.085f, 0.04f});
+        b.Box(glass, housing * At({0, 0, -0.033f}), {0.13f, 0.07f, 0.004f});
     }
     return b;
 }
@@ -309,7 +293,8 @@ MeshBuilder CarBodyMeshes::FrontBumper(int v) const {
     float amp = v == 0 ? 0.f : 0.012f + 0.008f * float(v % 3);
     auto offset = [&](int i, int k) {
         float s = 0.5f + 0.5f * float(i) / i1;          // the nose end is free, only the arch side fades
-        float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(kShoulderRow);
+        // Nothing moves at the lamps' height and above, so no variant covers them.
+        float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(CarDetails::kBumperFreeRow);
         float low = 1.f - float(BodySurface::HalfRow(k)) / float(kShoulderRow);
         return amp * Fade(s) * Fade(std::max(r, 0.f)) * (0.5f + low);
     };
@@ -318,18 +303,8 @@ MeshBuilder CarBodyMeshes::FrontBumper(int v) const {
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(0.f);
     float zN = s_.NoseZ(), y0 = s_.SillAt(0.f);
-    // The grille sits on this bumper's own face, so a pushed-out bumper never buries it.
-    if (v != 2) {
-        float y = s_.NoseCentreY(), gw = hw * 0.7f, z = zN;
-        for (int k = 0; k < kRing; ++k) {
-            Vec3 p = s_.P(0, k) + s_.N(0, k) * offset(0, k);
-            if (p.y > y - 0.08f && p.y < y + 0.06f) z = std::max(z, p.z);
-        }
-        z += 0.004f;
-        Vec3 n(0, 0, 1);
-        b.Quad(trim, b.Vertex({-gw, y - 0.07f, z}, n), b.Vertex({gw, y - 0.07f, z}, n), b.Vertex({gw, y + 0.05f, z}, n),
-               b.Vertex({-gw, y + 0.05f, z}, n), n);
-    }
+    // Grille, intake and plate sit on this bumper's own face, so a pushed-out bumper never buries them.
+    details_.FrontFace(b, v != 2, EndPush(0, offset));
     switch (v) {
     case 1: b.Box(trim, At({0, y0 + 0.01f, zN - 0.05f}), {hw * 2.1f, 0.015f, 0.22f}); break; // lip splitter
     case 2: // honeycomb intake
@@ -366,13 +341,17 @@ MeshBuilder CarBodyMeshes::RearBumper(int v) const {
     // every variant of a long exhaust table differs from the others.
     int fins = (v & 1) ? (v >= 6 ? 9 : 7) : 0;
     int cut = (v / 2) % 3;
-    Emit(b, [&](int i, int k) -> std::string { return PanelOf(i, k) == Panel::BumperR ? "bumperR_BumperRear" : ""; },
-         [&](int i, int k) {
-             float s = 0.5f * (float(i) - i0) / float(S - 1 - int(i0));
-             float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(kShoulderRow);
-             return amp * Fade(s) * Fade(std::max(r, 0.f));
-         },
-         false, true, "bumperR_BumperRear");
+    auto offset = [&](int i, int k) {
+        float s = 0.5f * (float(i) - i0) / float(S - 1 - int(i0));
+        float r = 0.5f - 0.5f * float(BodySurface::HalfRow(k)) / float(CarDetails::kBumperFreeRow);
+        return amp * Fade(s) * Fade(std::max(r, 0.f));
+    };
+    // The lowest rows of the tail are a dark valance round the exhausts.
+    Emit(b, [&](int i, int k) -> std::string {
+        if (PanelOf(i, k) != Panel::BumperR) return "";
+        return BodySurface::HalfRow(k) < 2 && i >= S - 4 ? "trim_black" : "bumperR_BumperRear";
+    }, offset, false, true, "bumperR_BumperRear");
+    details_.RearFace(b, EndPush(S - 1, offset));
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(1.f);
     float zT = s_.TailZ(), y0 = s_.SillAt(1.f);
@@ -493,25 +472,45 @@ MeshBuilder CarBodyMeshes::Wing(int v) const {
         }
         (void)centre;
     };
+    // A pair of posts or end plates at +-x, leaning by `tilt` degrees about x.
+    auto posts = [&](float x, float py, float pz, float tilt, Vec3 size) {
+        for (int side = -1; side <= 1; side += 2)
+            b.Box(sub, At({float(side) * x, py, pz}) * glm::rotate(Mat4(1.f), glm::radians(tilt), Vec3(1, 0, 0)), size);
+    };
     switch (v) {
-    case 0: airfoil({0, y + 0.003f, z + 0.06f}, 0.09f, 0.05f, 0.04f, -4.f, span * 0.8f); break; // stock lip
+    case 0: // the model's own stock spoiler
+        switch (LookOf(s_.Model()).wing) {
+        case StockWingShape::Lip: airfoil({0, y + 0.003f, z + 0.06f}, 0.09f, 0.05f, 0.04f, -4.f, span * 0.8f); break;
+        case StockWingShape::Pedestal:
+            airfoil({0, y + 0.2f, z + 0.02f}, 0.22f, 0.11f, 0.06f, 5.f, span * 0.96f);
+            posts(span * 0.3f, y + 0.09f, z - 0.06f, -12.f, {0.025f, 0.2f, 0.12f});
+            break;
+        case StockWingShape::Hoop:
+            airfoil({0, y + 0.12f, z + 0.02f}, 0.2f, 0.1f, 0.05f, 4.f, span * 0.98f);
+            posts(span * 0.49f, y + 0.06f, z - 0.08f, -28.f, {0.02f, 0.16f, 0.22f});
+            break;
+        case StockWingShape::Roof: { // over the tailgate, at the roof's end
+            int ir = s_.St().roofRear;
+            airfoil({0, s_.TopAt(s_.Fraction(ir)) - 0.005f, s_.Z(ir) + 0.02f}, 0.24f, 0.08f, 0.05f, 10.f,
+                    s_.HalfWidthAt(s_.Fraction(ir)) * 1.5f);
+            break;
+        }
+        }
+        break;
     case 1: airfoil({0, y + 0.01f, z + 0.12f}, 0.17f, 0.07f, 0.07f, -10.f, span * 0.95f); break; // lip
     case 2: airfoil({0, y, z + 0.18f}, 0.26f, 0.14f, 0.1f, -14.f, span * 0.95f); break;        // duck tail
     case 3: // pedestal
         airfoil({0, y + 0.2f, z + 0.05f}, 0.26f, 0.12f, 0.06f, 8.f, span);
-        for (int side = -1; side <= 1; side += 2) b.Box(sub, At({float(side) * span * 0.35f, y + 0.1f, z - 0.08f}), {0.03f, 0.2f, 0.14f});
+        posts(span * 0.35f, y + 0.1f, z - 0.08f, 0.f, {0.03f, 0.2f, 0.14f});
         break;
     case 4: // swan-neck: wing hung from curved posts
         airfoil({0, y + 0.3f, z - 0.05f}, 0.3f, 0.12f, 0.08f, 10.f, span);
-        for (int side = -1; side <= 1; side += 2) {
-            b.Box(sub, At({float(side) * span * 0.25f, y + 0.12f, z + 0.02f}) * glm::rotate(Mat4(1.f), glm::radians(25.f), Vec3(1, 0, 0)), {0.02f, 0.26f, 0.05f});
-            b.Box(sub, At({float(side) * span * 0.25f, y + 0.3f, z - 0.07f}), {0.02f, 0.06f, 0.12f});
-        }
+        posts(span * 0.25f, y + 0.12f, z + 0.02f, 25.f, {0.02f, 0.26f, 0.05f});
+        posts(span * 0.25f, y + 0.3f, z - 0.07f, 0.f, {0.02f, 0.06f, 0.12f});
         break;
     default: // hoop: wing meeting raised end plates
         airfoil({0, y + 0.16f, z}, 0.22f, 0.12f, 0.05f, 6.f, span * 1.02f);
-        for (int side = -1; side <= 1; side += 2)
-            b.Box(sub, At({float(side) * span * 0.51f, y + 0.09f, z - 0.1f}) * glm::rotate(Mat4(1.f), glm::radians(-20.f), Vec3(1, 0, 0)), {0.02f, 0.22f, 0.26f});
+        posts(span * 0.51f, y + 0.09f, z - 0.1f, -20.f, {0.02f, 0.22f, 0.26f});
         break;
     }
     return b;

@@ -1,6 +1,7 @@
 #pragma once
 // Cuts the panels, glass, lamps and kit variants of one car from its body surface.
 #include "content/cars/BodySurface.h"
+#include "content/cars/CarDetails.h"
 #include "content/common/MeshBuilder.h"
 
 #include <functional>
@@ -10,7 +11,7 @@ namespace content {
 
 class CarBodyMeshes {
 public:
-    explicit CarBodyMeshes(const BodySurface& s) : s_(s) {}
+    explicit CarBodyMeshes(const BodySurface& s) : s_(s), details_(s) {}
 
     MeshBuilder Body() const;      // paint panels that never change
     MeshBuilder Windows() const;   // glass, inset behind its frame
@@ -19,6 +20,7 @@ public:
     MeshBuilder HeadLamps(std::vector<engine::Vec3>& centres) const;
     MeshBuilder BrakeLamps(std::vector<engine::Vec3>& centres) const;
     MeshBuilder Mirrors() const;
+    MeshBuilder WindscreenFrame() const { return details_.WindscreenFrame(); } // open cars
     MeshBuilder Cage() const;
     MeshBuilder FrontBumper(int variant) const;
     MeshBuilder RearBumper(int variant) const;
@@ -45,7 +47,10 @@ private:
     using Offset = std::function<float(int i, int k)>;
     void Emit(MeshBuilder& b, const Select& select, const Offset& offset, bool capFront = false,
               bool capRear = false, const std::string& capMaterial = "") const;
+    // Push of a bumper variant's nose or tail face by height, from its offset at the end station.
+    CarDetails::Push EndPush(int station, const Offset& offset) const;
     const BodySurface& s_;
+    CarDetails details_;
 };
 
 } // namespace content

@@ -109,6 +109,7 @@ std::unique_ptr<Object> MakeCarTemplate(std::string_view id) {
     AddRenderer(Child(body, "interior"), meshes.Interior(), mats);
     AddRenderer(Child(body, "trim"), meshes.Trim(), mats);
     AddRenderer(Child(body, "mirrors"), meshes.Mirrors(), mats);
+    if (surface.Roadster()) AddRenderer(Child(body, "windscreenFrame"), meshes.WindscreenFrame(), mats);
     Object* lamps = Child(body, "lamps");
     std::vector<Vec3> heads, stops;
     AddRenderer(Child(lamps, "headLamps"), meshes.HeadLamps(heads), mats);

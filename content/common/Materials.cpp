@@ -64,6 +64,7 @@ std::shared_ptr<engine::Material> MaterialSet::Get(const std::string& name) {
         Color c(0.08f, 0.08f, 0.09f);
         if (name == "lightsnew") c = Color(0.92f, 0.93f, 0.95f);
         else if (name == "lights_red") c = Color(0.75f, 0.04f, 0.04f);
+        else if (name == "number_plate") c = Color(0.86f, 0.86f, 0.82f);
         else if (Has(name, "tyre")) c = Color(0.06f, 0.06f, 0.065f);
         else if (Has(name, "disc")) c = Color(0.45f, 0.45f, 0.47f);
         else if (Has(name, "soot")) c = Color(0.03f, 0.03f, 0.03f);

@@ -15,15 +15,35 @@ using namespace engine;
 
 namespace content {
 
+void AddCarLights(Scene& scene, Vec3 eye, float strength) {
+    Vec3 toCam = Normalized(Vec3(eye.x, 0.f, eye.z)), up(0, 1, 0);
+    Vec3 side(toCam.z, 0.f, -toCam.x);
+    struct Spot {
+        const char* name;
+        Vec3 from;
+        float intensity;
+        Color color;
+    } spots[] = {
+        {"Sun", toCam * 0.8f + side * 0.6f + up * 1.2f, 0.95f, {1.f, 0.96f, 0.9f, 1}},
+        {"FillLight", toCam * 0.7f - side * 0.9f + up * 0.25f, 0.35f, {0.75f, 0.84f, 1.f, 1}},
+        {"RimLight", -toCam + side * 0.25f + up * 0.7f, 0.7f, {1.f, 1.f, 1.f, 1}},
+    };
+    for (const Spot& s : spots) {
+        Object* o = scene.CreateObject(s.name);
+        o->SetRotation(LookRotation(-Normalized(s.from)));
+        auto* l = o->AddComponent<Light>();
+        l->intensity = s.intensity * strength;
+        l->color = s.color;
+    }
+}
+
 Object* MakeCarStage(Scene& scene, const char* cubemap, Color floorColor) {
     auto sky = Resources::Load<TextureAsset>(cubemap);
     RenderSettings::skybox = sky;
     RenderSettings::defaultReflection = sky;
-    RenderSettings::ambientLight = Color(0.32f, 0.34f, 0.38f, 1);
-
-    Object* sun = scene.CreateObject("Sun");
-    sun->SetRotation(LookRotation({0.45f, -0.7f, 0.55f}));
-    sun->AddComponent<Light>()->intensity = 1.1f;
+    RenderSettings::ambientLight = Color(0.22f, 0.23f, 0.27f, 1);
+    const Vec3 eye(4.2f, 1.55f, 4.9f);
+    AddCarLights(scene, eye);
 
     Object* floor = scene.CreateObject("Floor");
     auto* r = floor->AddComponent<MeshRenderer>();
@@ -38,7 +58,7 @@ Object* MakeCarStage(Scene& scene, const char* cubemap, Color floorColor) {
 
     Object* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->SetPosition({4.2f, 1.55f, 4.9f});
+    cam->SetPosition(eye);
     cam->LookAt({0, 0.55f, 0});
     auto* c = cam->AddComponent<Camera>();
     c->fieldOfView = 40;

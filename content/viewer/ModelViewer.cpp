@@ -2,6 +2,7 @@
 
 #include "content/carimages/CarDisplay.h"
 #include "content/cars/CarModelData.h"
+#include "content/scenes/CarStage.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -68,7 +69,7 @@ ModelViewer* BuildModelViewer(engine::Scene& scene) {
     auto cube = engine::Resources::Load<engine::TextureAsset>("Cubemaps/autoshow");
     engine::RenderSettings::skybox = cube;
     engine::RenderSettings::defaultReflection = cube;
-    engine::RenderSettings::ambientLight = engine::Color(0.42f, 0.42f, 0.44f, 1.f);
+    engine::RenderSettings::ambientLight = engine::Color(0.32f, 0.32f, 0.34f, 1.f);
 
     Object* camObj = scene.CreateObject("ViewerCamera");
     camObj->SetTag("MainCamera");
@@ -81,9 +82,7 @@ ModelViewer* BuildModelViewer(engine::Scene& scene) {
     cam->clearFlags = engine::ClearFlags::Skybox;
     cam->antiAliasing = true;
 
-    Object* sun = scene.CreateObject("Sun");
-    sun->SetEulerAngles({50.f, 200.f, 0.f});
-    sun->AddComponent<engine::Light>()->intensity = 0.9f;
+    AddCarLights(scene, camObj->Position(), 0.9f);
 
     // A pale floor, and a darker turntable the car stands on.
     Object* floor = scene.CreateObject("Floor");

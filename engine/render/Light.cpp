@@ -29,6 +29,10 @@ LiveList<Light>& List() {
 } // namespace
 
 Light* Light::Sun() { return List().Items().empty() ? nullptr : List().Items().front(); }
+Light* Light::Fill(int i) {
+    size_t at = size_t(i) + 1;
+    return i >= 0 && i < kMaxFills && at < List().Items().size() ? List().Items()[at] : nullptr;
+}
 void Light::OnEnable() { List().Add(this, liveIndex_); }
 void Light::OnDisable() { List().Remove(this, liveIndex_, [](Light* l) -> LiveIndex& { return l->liveIndex_; }); }
 Light::~Light() { OnDisable(); }

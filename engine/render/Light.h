@@ -1,6 +1,7 @@
 #pragma once
 // The sun and the scene-wide lighting. The sun is the first enabled Light in the live scenes;
-// it shines along its object's forward axis.
+// it shines along its object's forward axis. The next two enabled Lights, when there, are fill
+// lights: they add their diffuse light and a soft highlight, and cast nothing.
 #include "engine/core/Component.h"
 #include "engine/render/LiveList.h"
 #include "engine/core/Math.h"
@@ -19,6 +20,9 @@ public:
     // Direction the light travels, in world space.
     Vec3 Direction() const;
     static Light* Sun(); // nullptr when the scenes have none
+    static constexpr int kMaxFills = 2;
+    // The fill light after the sun at index i (0 or 1); nullptr when there is none.
+    static Light* Fill(int i);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -159,6 +159,16 @@ void SetFrameUniforms(Shader& s, const PassView& v) {
     glUniform3f(s.BuiltinLocation(kBuiltinSunColor), sun.r, sun.g, sun.b);
     const Color& a = RenderSettings::ambientLight;
     glUniform3f(s.BuiltinLocation(kBuiltinAmbient), a.r, a.g, a.b);
+    Vec3 fillDir[Light::kMaxFills], fillColor[Light::kMaxFills];
+    for (int i = 0; i < Light::kMaxFills; ++i) {
+        fillDir[i] = Vec3(0, 1, 0), fillColor[i] = Vec3(0.f);
+        if (Light* l = Light::Fill(i)) {
+            fillDir[i] = -Normalized(l->Direction());
+            fillColor[i] = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+        }
+    }
+    glUniform3fv(s.BuiltinLocation(kBuiltinFillDir), Light::kMaxFills, glm::value_ptr(fillDir[0]));
+    glUniform3fv(s.BuiltinLocation(kBuiltinFillColor), Light::kMaxFills, glm::value_ptr(fillColor[0]));
 }
 
 void DrawSky(const PassView& v) {

@@ -27,7 +27,8 @@ std::vector<Shader*>& Registry() {
 }
 
 const char* const kBuiltinNames[kBuiltinCount] = {"u_Model",   "u_ViewProj", "u_NormalMatrix", "u_CameraPos",
-                                                  "u_SunDir", "u_SunColor", "u_Ambient"};
+                                                  "u_SunDir", "u_SunColor", "u_Ambient", "u_FillDir",
+                                                  "u_FillColor"};
 
 GLuint Compile(GLenum type, const char* src, const std::string& shaderName) {
     GLuint s = glCreateShader(type);

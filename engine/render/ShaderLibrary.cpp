@@ -38,7 +38,7 @@ void main() {
 }
 )";
 
-// Shared lighting: one sun, ambient light, all in the game's world space.
+// Shared lighting: one sun, up to two fill lights, ambient light, all in the game's world space.
 const char* kLightingCommon = R"(
 in vec3 v_WorldPos;
 in vec3 v_Normal;
@@ -48,8 +48,14 @@ uniform vec3 u_CameraPos;
 uniform vec3 u_SunDir;
 uniform vec3 u_SunColor;
 uniform vec3 u_Ambient;
+uniform vec3 u_FillDir[2];
+uniform vec3 u_FillColor[2];
 layout(location = 0) out vec4 o_Color;
-vec3 Diffuse(vec3 n) { return u_Ambient + u_SunColor * max(dot(n, u_SunDir), 0.0); }
+vec3 Diffuse(vec3 n) {
+    vec3 c = u_Ambient + u_SunColor * max(dot(n, u_SunDir), 0.0);
+    for (int i = 0; i < 2; ++i) c += u_FillColor[i] * max(dot(n, u_FillDir[i]), 0.0);
+    return c;
+}
 )";
 
 // The car paint. Finish properties, as the paint menu's finishes use them:
@@ -87,6 +93,10 @@ vec3 Finish(vec3 colour, vec3 n, vec3 v, float nv) {
     vec3 h = normalize(u_SunDir + v);
     float gloss = clamp(_FresnelScale, 0.0, 1.0);
     c += u_SunColor * gloss * (pow(max(dot(n, h), 0.0), 120.0) * 1.5 + pow(max(dot(n, h), 0.0), 16.0) * 0.08) * step(0.0, dot(n, u_SunDir));
+    for (int i = 0; i < 2; ++i) { // a softer glint for each fill light
+        vec3 hf = normalize(u_FillDir[i] + v);
+        c += u_FillColor[i] * gloss * pow(max(dot(n, hf), 0.0), 60.0) * 0.6 * step(0.0, dot(n, u_FillDir[i]));
+    }
     return c;
 }
 // What every car shader starts from at this pixel.

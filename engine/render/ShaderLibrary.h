@@ -13,6 +13,8 @@ enum ShaderBuiltin {
     kBuiltinSunDir,      // vec3 u_SunDir: towards the sun
     kBuiltinSunColor,    // vec3 u_SunColor
     kBuiltinAmbient,     // vec3 u_Ambient
+    kBuiltinFillDir,     // vec3 u_FillDir[2]: towards each fill light
+    kBuiltinFillColor,   // vec3 u_FillColor[2]: black when there is no such light
     kBuiltinCount
 };
 

@@ -1,15 +1,30 @@
+#include "content/cars/CarLook.h"
 #include "content/cars/CarModelData.h"
 #include "content/tips/ExhaustTipTable.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 namespace {
 
 const char* kCatalogue[25] = {"celica", "cooper_s", "eclipse", "civic", "mx_5", "scion_fr_s", "240sx", "rx_8", "focus_1",
                               "s2000", "silvia", "rx_7", "mustang_gt", "integra", "skyline_32", "cobra_r", "audi_tt",
                               "golf_32", "lancer_6", "bmw_m3_gtr", "350z", "supra", "skyline_34", "lancer_9", "impreza"};
+
+// Every model has a look of its own: a missing entry would quietly borrow another car's face.
+TEST(CarData, EveryModelHasItsOwnLook) {
+    std::set<std::tuple<int, int, int>> faces; // head-lamps, grille, tail lamps
+    for (const auto& m : content::CarModels()) {
+        const content::CarLook* look = content::FindLook(m.id);
+        ASSERT_TRUE(look) << m.id;
+        EXPECT_EQ(look->head == content::HeadLampShape::PopUp, m.popUpLamps) << m.id;
+        faces.insert({int(look->head), int(look->grille), int(look->tail)});
+    }
+    EXPECT_EQ(content::FindLook("tractor"), nullptr);
+    EXPECT_EQ(faces.size(), content::CarModels().size()) << "two cars share one set of lamps and grille";
+}
 
 TEST(CarData, ModelsFollowTheCatalogueAndPricesRise) {
     const auto& models = content::CarModels();

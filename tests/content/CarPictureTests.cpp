@@ -1,6 +1,6 @@
 // Car pictures drawn by the renderer, and the contact sheets made from them. Set
-// ROADMERE_CAR_SHEET=<file.png> for all 25 cars (three-quarter and side views with the
-// reference box and axle marks), ROADMERE_KIT_SHEET=<file.png> for one car's body-kit variants.
+// ROADMERE_CAR_SHEET=<file.png> for all 25 cars (three-quarter, side with the reference box and
+// axle marks, front and rear), ROADMERE_KIT_SHEET=<file.png> for one car's body-kit variants.
 #include "PictureFixture.h"
 
 #include "content/cars/BodySurface.h"
@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 namespace {
@@ -90,6 +91,63 @@ TEST_F(PictureTest, PicturesLeaveTheSceneAsItWas) {
     EXPECT_EQ(engine::SceneManager::ActiveScene()->Roots().size(), roots);
 }
 
+// A car's side view as a mask, scaled so its length is `length` pixels, standing on the bottom
+// row with its nose at column 0.
+struct SideMask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> on;
+    bool At(int x, int y) const { return x < width && y < height && on[size_t(y * width + x)]; }
+};
+SideMask MaskOf(const engine::Texture& t, int length) {
+    Coverage c = Measure(t);
+    SideMask m;
+    float scale = float(c.maxX - c.minX + 1) / float(length);
+    m.width = length;
+    m.height = int(float(c.maxY - c.minY + 1) / scale);
+    m.on.assign(size_t(m.width * m.height), 0);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            int sx = c.minX + int((float(x) + 0.5f) * scale), sy = c.minY + int((float(y) + 0.5f) * scale);
+            m.on[size_t(y * m.width + x)] = t.GetPixel32(std::min(sx, c.maxX), std::min(sy, c.maxY)).a > 127;
+        }
+    return m;
+}
+// Share of the two masks' union where only one of them is set.
+float Difference(const SideMask& a, const SideMask& b) {
+    int both = 0, one = 0;
+    for (int y = 0; y < std::max(a.height, b.height); ++y)
+        for (int x = 0; x < a.width; ++x) {
+            bool p = a.At(x, y), q = b.At(x, y);
+            both += p || q;
+            one += p != q;
+        }
+    return both ? float(one) / float(both) : 0.f;
+}
+
+TEST_F(PictureTest, NoTwoCarsShareASideProfile) {
+    const auto& models = content::CarModels();
+    std::vector<SideMask> masks;
+    for (const auto& m : models) {
+        auto model = engine::Resources::Load<engine::ObjectTemplate>("Cars/" + m.id);
+        ASSERT_TRUE(model) << m.id;
+        content::CarShot side;
+        side.width = 640, side.height = 240, side.yaw = 270.f, side.pitch = 0.f, side.fieldOfView = 8.f;
+        side.antiAliasing = false;
+        auto pic = content::RenderCarPicture(model->Root(), side);
+        ASSERT_TRUE(pic) << m.id;
+        masks.push_back(MaskOf(*pic, 400));
+    }
+    float least = 1.f;
+    std::string closest;
+    for (size_t a = 0; a < masks.size(); ++a)
+        for (size_t b = a + 1; b < masks.size(); ++b) {
+            float d = Difference(masks[a], masks[b]);
+            EXPECT_GE(d, 0.08f) << models[a].id << " and " << models[b].id << " share a side profile";
+            if (d < least) least = d, closest = models[a].id + " / " + models[b].id;
+        }
+    std::printf("closest side profiles: %s, %.3f\n", closest.c_str(), least);
+}
+
 // --- contact sheets ---
 
 // Marks the model's reference length × height box and its axles on a side view.
@@ -127,31 +185,47 @@ Image Backdrop(int w, int h) {
 // Every car covers a good part of its picture; ROADMERE_CAR_SHEET=<file.png> keeps the sheet.
 TEST_F(PictureTest, ContactSheetOfEveryCar) {
     std::string out = picturetest::OutputPath("ROADMERE_CAR_SHEET");
-    const int cw = 384, ch = 192, label = 22, cols = 5;
-    const auto& models = content::CarModels();
+    // Each car as a block of four views: three-quarter and side above, front and rear below.
+    // ROADMERE_CAR_SHEET_ONLY=id,id draws just those cars, larger, for a closer look.
+    std::string only = picturetest::OutputPath("ROADMERE_CAR_SHEET_ONLY");
+    std::vector<content::CarModelData> models;
+    for (const auto& m : content::CarModels())
+        if (only.empty() || ("," + only + ",").find("," + m.id + ",") != std::string::npos) models.push_back(m);
+    ASSERT_FALSE(models.empty()) << only;
+    const int cw = only.empty() ? 320 : 640, ch = cw / 2, label = 22, cols = only.empty() ? 5 : 2;
     int rows = int(models.size() + cols - 1) / cols;
-    Image sheet(cols * cw, rows * (2 * ch + label), {30, 30, 34, 255});
+    int blockW = 2 * cw + 8, blockH = 2 * ch + label + 8;
+    Image sheet(cols * blockW, rows * blockH, {30, 30, 34, 255});
     for (size_t i = 0; i < models.size(); ++i) {
         const auto& m = models[i];
         auto model = engine::Resources::Load<engine::ObjectTemplate>("Cars/" + m.id);
         ASSERT_TRUE(model) << m.id;
         int col = int(i) % cols, row = int(i) / cols;
-        int x = col * cw, y = sheet.Height() - (row + 1) * (2 * ch + label);
-        content::CarShot front;
-        front.width = cw, front.height = ch;
-        auto threeQuarter = content::RenderCarPicture(model->Root(), front);
-        content::CarShot side = front;
+        int x = col * blockW, y = sheet.Height() - (row + 1) * blockH;
+        content::CarShot threeQuarter;
+        threeQuarter.width = cw, threeQuarter.height = ch;
+        content::CarShot side = threeQuarter, front = threeQuarter, rear = threeQuarter;
         side.yaw = 270.f, side.pitch = 0.f, side.fieldOfView = 8.f, side.margin = 0.85f;
+        front.yaw = 180.f, front.pitch = 6.f, front.fieldOfView = 18.f;
+        rear.yaw = 0.f, rear.pitch = 8.f, rear.fieldOfView = 18.f;
         engine::Mat4 vp;
-        auto sideView = content::RenderCarPicture(model->Root(), side, &vp);
-        ASSERT_TRUE(threeQuarter && sideView) << m.id;
-        EXPECT_GT(Measure(*threeQuarter).opaque, cw * ch / 6) << m.id;
-        Image a = Backdrop(cw, ch), b = Backdrop(cw, ch);
-        a.Blit(picturetest::ToImage(*threeQuarter), 0, 0, true);
-        b.Blit(picturetest::ToImage(*sideView), 0, 0, true);
-        MarkReference(b, 0, 0, vp, m, cw, ch);
-        sheet.Blit(a, x, y + ch + label);
-        sheet.Blit(b, x, y);
+        auto a = content::RenderCarPicture(model->Root(), threeQuarter);
+        auto b = content::RenderCarPicture(model->Root(), side, &vp);
+        auto c = content::RenderCarPicture(model->Root(), front);
+        auto d = content::RenderCarPicture(model->Root(), rear);
+        ASSERT_TRUE(a && b && c && d) << m.id;
+        EXPECT_GT(Measure(*a).opaque, cw * ch / 6) << m.id;
+        auto cell = [&](const engine::Texture& t) {
+            Image img = Backdrop(cw, ch);
+            img.Blit(picturetest::ToImage(t), 0, 0, true);
+            return img;
+        };
+        Image sideCell = cell(*b);
+        MarkReference(sideCell, 0, 0, vp, m, cw, ch);
+        sheet.Blit(cell(*a), x, y + ch + label);
+        sheet.Blit(sideCell, x + cw, y + ch + label);
+        sheet.Blit(cell(*c), x, y);
+        sheet.Blit(cell(*d), x + cw, y);
         picturetest::DrawText(sheet, x + 6, y + ch + 2, 16, std::to_string(i) + " " + m.id);
     }
     if (!out.empty()) {

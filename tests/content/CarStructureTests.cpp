@@ -182,6 +182,137 @@ TEST_P(CarModelTree, ProportionsNormalsAndBudget) {
     EXPECT_LE(shown, 12000);
 }
 
+// Points of the named material under `o`, in the car's own space, with their normals.
+struct Points {
+    std::vector<Vec3> p, n;
+    engine::Bounds Bounds() const {
+        engine::Bounds b;
+        for (size_t i = 0; i < p.size(); ++i) i == 0 ? b.SetMinMax(p[i], p[i]) : b.Encapsulate(p[i]);
+        return b;
+    }
+};
+Points PointsOf(const Object* root, const Object* o, const std::string& material) {
+    Points out;
+    Walk(o, [&](const Object* x) {
+        auto* r = x->GetComponent<MeshRenderer>();
+        if (!r) return;
+        for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
+            if (r->SharedMaterials()[size_t(s)]->name != material) continue;
+            for (uint32_t idx : r->mesh->GetTriangles(s)) {
+                out.p.push_back(root->InverseTransformPoint(x->TransformPoint(r->mesh->Vertices()[idx])));
+                out.n.push_back(r->mesh->Normals()[idx]);
+            }
+        }
+    });
+    return out;
+}
+
+Vec3 ClosestOnTriangle(Vec3 p, Vec3 a, Vec3 b, Vec3 c) {
+    // Ericson's region tests: a vertex, an edge, or the face.
+    Vec3 ab = b - a, ac = c - a, ap = p - a;
+    float d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    Vec3 bp = p - b;
+    float d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    Vec3 cp = p - c;
+    float d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    float den = 1.f / (va + vb + vc);
+    return a + ab * (vb * den) + ac * (vc * den);
+}
+
+// Each glow sits on a lamp of its kind that faces the way the glow shines.
+TEST_P(CarModelTree, LampsSitUnderTheirFlarePoints) {
+    Object* lamps = root->Find("car_body/lamps");
+    ASSERT_TRUE(lamps);
+    struct Kind { const char* flare; const char* lens; float facing; } kinds[] = {{"light", "lightsnew", 1.f}, {"stop", "lights_red", -1.f}};
+    for (const Kind& k : kinds) {
+        Points lens = PointsOf(root.get(), lamps, k.lens);
+        ASSERT_FALSE(lens.p.empty()) << k.lens;
+        int flares = 0;
+        for (const auto& c : lamps->Children()) {
+            if (c->Name() != k.flare) continue;
+            ++flares;
+            Vec3 f = root->InverseTransformPoint(c->Position());
+            size_t best = 0;
+            float nearest = 1e9f;
+            for (size_t t = 0; t + 2 < lens.p.size(); t += 3) {
+                float d = glm::length(ClosestOnTriangle(f, lens.p[t], lens.p[t + 1], lens.p[t + 2]) - f);
+                if (d < nearest) nearest = d, best = t;
+            }
+            EXPECT_LT(nearest, 0.02f) << k.flare << " is not on a lamp";
+            EXPECT_GT(lens.n[best].z * k.facing, 0.3f) << k.flare << ": its lamp faces away";
+        }
+        EXPECT_EQ(flares, 2) << k.flare;
+    }
+}
+
+// Every front and rear bumper carries a plate set in a dark frame, in the middle of its face.
+TEST_P(CarModelTree, BumpersHoldNumberPlateRecesses) {
+    for (const char* group : {"car_body/frontBumpers", "car_body/rearBumpers"}) {
+        Object* g = root->Find(group);
+        ASSERT_TRUE(g);
+        bool front = std::string(group).find("front") != std::string::npos;
+        for (const auto& bumper : g->Children()) {
+            SCOPED_TRACE(bumper->Name());
+            Points plate = PointsOf(root.get(), bumper.get(), "number_plate");
+            ASSERT_FALSE(plate.p.empty());
+            engine::Bounds b = plate.Bounds();
+            EXPECT_NEAR(b.center.x, 0.f, 0.01f);
+            EXPECT_GT(b.Size().x, 0.4f);
+            EXPECT_LT(b.Size().x, 0.6f);
+            engine::Bounds body = PointsOf(root.get(), bumper.get(), front ? "bumperF_BumperFront" : "bumperR_BumperRear").Bounds();
+            float end = front ? body.Max().z : body.Min().z;
+            EXPECT_NEAR(front ? b.Max().z : b.Min().z, end, 0.06f) << "the plate is not on the bumper's face";
+            for (Vec3 n : plate.n) EXPECT_GT(n.z * (front ? 1.f : -1.f), 0.5f);
+            // The frame round it: dark parts just outside the plate on every side.
+            Points trim = PointsOf(root.get(), bumper.get(), "trim_black");
+            bool sides[4] = {};
+            for (Vec3 p : trim.p) {
+                bool inY = p.y > b.Min().y && p.y < b.Max().y, inX = p.x > b.Min().x && p.x < b.Max().x;
+                if (std::abs(p.z - b.center.z) > 0.05f) continue;
+                sides[0] |= inY && p.x < b.Min().x && p.x > b.Min().x - 0.03f;
+                sides[1] |= inY && p.x > b.Max().x && p.x < b.Max().x + 0.03f;
+                sides[2] |= inX && p.y < b.Min().y && p.y > b.Min().y - 0.03f;
+                sides[3] |= inX && p.y > b.Max().y && p.y < b.Max().y + 0.03f;
+            }
+            for (int i = 0; i < 4; ++i) EXPECT_TRUE(sides[i]) << "no frame on side " << i;
+        }
+    }
+}
+
+// Open cars have a framed windscreen, seats and roll hoops; closed ones have no screen frame.
+TEST_P(CarModelTree, OpenCarsHaveAFramedScreenAndHoops) {
+    Object* frame = root->Find("car_body/windscreenFrame");
+    if (model->kind != content::BodyKind::Roadster) {
+        EXPECT_FALSE(frame);
+        return;
+    }
+    ASSERT_TRUE(frame);
+    engine::Bounds glass = PointsOf(root.get(), root->Find("car_body/windows"), "window").Bounds();
+    engine::Bounds rim = PointsOf(root.get(), frame, "trim_black").Bounds();
+    // The frame runs up both sides and across the top of the glass.
+    EXPECT_LE(rim.Min().x, glass.Min().x);
+    EXPECT_GE(rim.Max().x, glass.Max().x);
+    EXPECT_GE(rim.Max().y, glass.Max().y);
+    EXPECT_LT(rim.Min().y, glass.Max().y - 0.2f);
+    EXPECT_GT(glass.Size().z, 0.25f) << "the screen is raked";
+    // Hoops rise behind the seats above the body's top.
+    Object* interior = root->Find("car_body/interior");
+    engine::Bounds hoops = PointsOf(root.get(), interior, "chrome").Bounds();
+    engine::Bounds cabin = PointsOf(root.get(), interior, "interior_dark").Bounds();
+    EXPECT_GT(hoops.Max().y, model->height - 0.2f);
+    EXPECT_LT(hoops.center.z, cabin.center.z);
+    EXPECT_GT(hoops.Size().x, 0.8f) << "one hoop behind each seat";
+}
+
 // UVs of vinyl panels stay in their rectangle and run the way the editor drags.
 TEST_P(CarModelTree, VinylChartsFollowTheAreaRules) {
     struct Acc {

@@ -5,9 +5,12 @@
 // order the cars were made.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/Layers.h"
 #include "engine/vehicle/CarInput.h"
 #include "engine/vehicle/SurfaceTable.h"
+#include "engine/vehicle/TyreImpulseSolver.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -46,6 +49,9 @@ public:
     int substeps = 8;               // drivetrain substeps per physics step
     int solverPasses = 4;
     bool kerbRays = false;          // three rays per wheel (front, centre, rear of the patch)
+    // Layers the wheel rays see, less those the car's own layer does not collide with. The
+    // game leaves out the layer its wheel objects live on.
+    std::uint32_t groundLayers = LayerMask::DefaultRaycastLayers();
 
     // --- running state ---
     float speed = 0;                // m/s along the car
@@ -70,11 +76,22 @@ public:
 
 private:
     friend class VehicleWorld;
+    struct StepFrame;
     bool Setup();
-    void CastWheel(Wheel* w, float travel, const struct StepFrame& f);
-    void SolveTyres(float h, const struct StepFrame& f);
+    // false when the car takes no part in this step
+    bool ReadyToStep();
+    StepFrame Frame() const;
+    void SampleDriver(float h, StepFrame& f);
+    void CastWheels(const StepFrame& f);
+    void CastWheel(Wheel* w, float travel, const StepFrame& f);
+    // the front axle's share of the car's weight at rest, from where the centre of mass sits
+    float FrontWeightShare() const;
+    void ApplySuspension(float h, const StepFrame& f);
+    void PrepareTyres(const StepFrame& f);
+    void ApplyBrakePedals();
+    bool RunDrivetrain(float h, const StepFrame& f, float espThrottle);
+    void ApplyAero(float h, const StepFrame& f);
     void UpdateVisuals(float h);
-    bool steerAssistance(const struct Axle&) const;
 
     Rigidbody* body_ = nullptr;
     Axles* axles_ = nullptr;
@@ -84,8 +101,8 @@ private:
     std::shared_ptr<VehicleWorld> world_;
     CarInput input_;
     unsigned serial_ = 0;
+    TyreImpulseSolver tyreSolver_;
     float flipTimer_ = 0;
-    float reverseHold_ = 0;
     std::uint64_t impulseFrame_ = 0;
     float wheelbase_ = 2.6f;
     bool sagChecked_ = false;

@@ -14,6 +14,7 @@ namespace engine {
 
 class Object;
 class Rigidbody;
+struct Axle;
 
 class Wheel : public Component {
 public:
@@ -52,6 +53,7 @@ public:
 
     // --- working values of the car's step (not for game code) ---
     struct Work {
+        const Axle* axle = nullptr; // the axle it hangs on
         Vec3 hardPointLocal{0.f};
         Vec3 point{0.f}, normal{0, 1, 0}, tx{0, 0, 1}, ty{1, 0, 0};
         Rigidbody* groundBody = nullptr;

@@ -1,0 +1,116 @@
+#include "engine/vehicle/TyreImpulseSolver.h"
+
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/VehicleConstants.h"
+#include "engine/vehicle/Wheel.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using namespace vehicle;
+
+void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& wheels, const btVector3& gravity, float h,
+                              int passes) {
+    btRigidBody* b = &body;
+    const btVector3 com = b->getCenterOfMassPosition();
+    rows_.clear();
+    for (Wheel* w : wheels) {
+        if (!w->onGround) continue;
+        Wheel::Work& k = w->work;
+        Row r;
+        r.w = w;
+        r.rel = ToBt(k.point) - com;
+        r.tx = ToBt(k.tx);
+        r.ty = ToBt(k.ty);
+        r.I = std::max(0.05f, w->inertia + k.extraInertia);
+        float fz = w->load;
+        float tf = k.brakeTorque * k.absFactor + k.handbrakeTorque + k.rollingTorque + k.espTorque;
+        r.locked = w->angularVelocity == 0 && tf > 0;
+        float contact = std::sqrt(k.vx * k.vx + k.vy * k.vy);
+        bool slowWheel = std::fabs(w->angularVelocity * w->radius) < kStaticContactSpeed;
+        r.gx = gravity.dot(r.tx) * h;
+        r.gy = gravity.dot(r.ty) * h;
+        r.freeRoll = false;
+        if (contact < kStaticContactSpeed && (r.locked || slowWheel)) {
+            r.circle = k.staticFriction * fz * h;
+            // a slow free wheel just rolls along; a held one grips up to its brake torque
+            r.freeRoll = !r.locked && std::fabs(k.driveTorque) < 1.f;
+            // (a free wheel's rolling resistance still slows it: a small brake on the contact)
+            float lim = std::min(r.circle, tf * h / w->radius);
+            r.loX = -lim, r.hiX = lim;
+            r.loY = -r.circle, r.hiY = r.circle;
+        } else {
+            r.loX = std::min(0.f, k.fx * h), r.hiX = std::max(0.f, k.fx * h);
+            r.loY = std::min(0.f, k.fy * h), r.hiY = std::max(0.f, k.fy * h);
+        }
+        // the substeps already turned the wheel by the curve force; the solve applies it for real
+        if (!r.locked && !r.freeRoll) w->angularVelocity += k.fx * h * w->radius / r.I;
+        rows_.push_back(r);
+    }
+
+    // resting contacts converge slower; they are cheap, so give them more passes
+    bool anyStatic = false;
+    for (const Row& r : rows_) anyStatic |= r.circle >= 0;
+    const int count = int(rows_.size());
+    const int total = anyStatic ? passes * 4 : passes;
+    for (int pass = 0; pass < total; ++pass) {
+        for (int j = 0; j < count; ++j) {
+            Row& r = rows_[size_t(pass % 2 == 0 ? j : count - 1 - j)];
+            Wheel* w = r.w;
+            Wheel::Work& k = w->work;
+            btVector3 gv = k.groundBody ? ToBt(k.groundBody->GetPointVelocity(k.point)) : btVector3(0, 0, 0);
+            btVector3 vp = b->getVelocityInLocalPoint(r.rel) - gv;
+            // longitudinal: slip of the contact against the tyre's surface speed
+            float wheelTerm = r.locked || r.freeRoll ? 0.f : w->angularVelocity * w->radius;
+            float sx = vp.dot(r.tx) + r.gx - wheelTerm;
+            float denomX = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.tx) +
+                           (r.locked || r.freeRoll ? 0.f : w->radius * w->radius / r.I);
+            float dx = -sx / std::max(1e-6f, denomX);
+            float nx = std::clamp(r.lx + dx, r.loX, r.hiX);
+            dx = nx - r.lx;
+            // lateral
+            float sy = vp.dot(r.ty) + r.gy;
+            float denomY = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.ty);
+            float dy = -sy / std::max(1e-6f, denomY);
+            float ny = std::clamp(r.ly + dy, r.loY, r.hiY);
+            if (r.circle >= 0) {
+                float len = std::sqrt(nx * nx + ny * ny);
+                if (len > r.circle && len > 0) {
+                    nx *= r.circle / len;
+                    ny *= r.circle / len;
+                }
+                dx = nx - r.lx;
+            }
+            dy = ny - r.ly;
+            r.lx = nx;
+            r.ly = ny;
+            btVector3 imp = r.tx * dx + r.ty * dy;
+            b->applyImpulse(imp, r.rel);
+            if (k.groundBody && k.groundBody->BulletBody()) {
+                btRigidBody* g = k.groundBody->BulletBody();
+                g->applyImpulse(-imp, b->getCenterOfMassPosition() + r.rel - g->getCenterOfMassPosition());
+            }
+            if (!r.locked && !r.freeRoll) w->angularVelocity -= dx * w->radius / r.I;
+        }
+    }
+
+    for (Row& r : rows_) {
+        Wheel* w = r.w;
+        Wheel::Work& k = w->work;
+        btVector3 vp = b->getVelocityInLocalPoint(r.rel);
+        float vx = vp.dot(r.tx), vy = vp.dot(r.ty);
+        if (r.freeRoll) w->angularVelocity = (vx + r.gx) / w->radius;
+        float sx = vx - w->angularVelocity * w->radius;
+        w->slipVelocity = std::sqrt(sx * sx + vy * vy);
+        w->slipAngle = std::atan2(vy, std::max(std::fabs(vx), kSlipSpeedFloor));
+        k.fx = r.lx / h;
+        k.fy = r.ly / h;
+    }
+}
+
+} // namespace engine

@@ -507,8 +507,14 @@ void CarDynamics::UpdateVisuals(float h) {
         // (standing on the floor) instead of hanging at full drop.
         bool shown = controller_ && controller_->onlyView;
         float drop = shown ? 0.f : travel - std::min(w->onGround ? w->compression : 0.f, travel);
-        Vec3 e = wo->LocalEulerAngles();
-        wo->SetLocalEulerAngles(Vec3(0, w->steerAngle, e.z));
+        // turning the wheel object costs trigonometry: only when the steering moved (or
+        // someone else turned it)
+        if (w->steerAngle != k.steerShown || wo->LocalRotation() != k.steerRotation) {
+            Vec3 e = wo->LocalEulerAngles();
+            wo->SetLocalEulerAngles(Vec3(0, w->steerAngle, e.z));
+            k.steerShown = w->steerAngle;
+            k.steerRotation = wo->LocalRotation();
+        }
         k.spin = std::fmod(k.spin + w->angularVelocity * h * kRad2Deg, 360.f);
         if (Object* m = w->model.Get()) {
             m->SetLocalPosition(k.modelBase - Vec3(0, drop, 0));

@@ -193,16 +193,23 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
     float launch = (0.3f + 0.2f * driver) * es.maxOmega;
     float ie = std::max(0.01f, es.inertia);
 
+    const int n = std::max(1, substeps);
+    const float dt = h / float(n);
+    const float slope = TyreModel::ShapeSlope(TyreModel::kShapeX);
+    // what stays the same over the substeps: the contact's speeds, the load and the curve
     for (Wheel* wh : wheels) {
         Wheel::Work& w = wh->work;
         w.driveTorque = 0;
         w.extraInertia = 0;
         w.fxSum = w.fySum = 0;
+        Wheel::Substep& c = w.substep;
+        c.slipDenominator = std::max(std::fabs(w.vx), kSlipSpeedFloor);
+        c.load = wh->onGround ? wh->load : 0.f;
+        c.tanAlpha = w.vy / c.slipDenominator;
+        c.curve = TyreCurve{w.muX, w.muY, w.kappaPeak, std::tan(w.alphaPeak)};
+        // the curve's steepest slope: damps the spin without changing where it settles
+        c.stiffness = w.muX * c.load * slope * wh->radius / (w.kappaPeak * c.slipDenominator);
     }
-
-    const int n = std::max(1, substeps);
-    const float dt = h / float(n);
-    const float slope = TyreModel::ShapeSlope(TyreModel::kShapeX);
     bool absAny = false;
     float inputOmega = 0, clutchTorque = 0;
     float theta = driver;
@@ -288,11 +295,12 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
         // wheels: semi-implicit spin against the tyre curve, then the friction torques
         for (Wheel* wh : wheels) {
             Wheel::Work& w = wh->work;
+            Wheel::Substep& c = w.substep;
             float r = wh->radius;
             float I = std::max(0.05f, wh->inertia + w.extraInertia);
             float om = wh->angularVelocity;
-            float denom = std::max(std::fabs(w.vx), kSlipSpeedFloor);
-            float fz = wh->onGround ? wh->load : 0.f;
+            const float denom = c.slipDenominator;
+            const float fz = c.load;
             float kappa = (om * r - w.vx) / denom;
             // ABS lets the brake go while the wheel locks up
             if (req.abs && w.brakeTorque > 0 && fz > 0) {
@@ -301,8 +309,9 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
             } else {
                 w.absFactor = 1;
             }
-            Vec2 f = TyreModel::Forces(kappa, w.vy / denom, fz, w.muX, w.muY, w.kappaPeak, w.alphaPeak);
-            float K = w.muX * fz * slope * r / (w.kappaPeak * denom);
+            // the wheel kept its spin since the last substep, so the forces are the ones it ended with
+            Vec2 f = s == 0 ? TyreModel::Forces(c.curve, kappa, c.tanAlpha, fz) : c.force;
+            float K = c.stiffness;
             float star = (om + dt / I * (w.driveTorque - r * (f.x - K * om))) / (1 + dt * r * K / I);
             float tf = w.brakeTorque * w.absFactor + w.handbrakeTorque + w.rollingTorque + w.espTorque;
             float stop = tf * dt / I;
@@ -315,7 +324,7 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
             }
             wh->angularVelocity = om;
             kappa = (om * r - w.vx) / denom;
-            f = TyreModel::Forces(kappa, w.vy / denom, fz, w.muX, w.muY, w.kappaPeak, w.alphaPeak);
+            f = c.force = TyreModel::Forces(c.curve, kappa, c.tanAlpha, fz);
             w.fxSum += f.x;
             w.fySum += f.y;
             wh->slipRatio = kappa;

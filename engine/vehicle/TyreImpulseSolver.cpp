@@ -50,6 +50,11 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
         }
         // the substeps already turned the wheel by the curve force; the solve applies it for real
         if (!r.locked && !r.freeRoll) w->angularVelocity += k.fx * h * w->radius / r.I;
+        // the body does not turn during the solve, so neither do its effective masses
+        r.denomX = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.tx) +
+                   (r.locked || r.freeRoll ? 0.f : w->radius * w->radius / r.I);
+        r.denomY = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.ty);
+        r.groundBody = k.groundBody && k.groundBody->BulletBody() ? k.groundBody->BulletBody() : nullptr;
         rows_.push_back(r);
     }
 
@@ -68,15 +73,12 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
             // longitudinal: slip of the contact against the tyre's surface speed
             float wheelTerm = r.locked || r.freeRoll ? 0.f : w->angularVelocity * w->radius;
             float sx = vp.dot(r.tx) + r.gx - wheelTerm;
-            float denomX = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.tx) +
-                           (r.locked || r.freeRoll ? 0.f : w->radius * w->radius / r.I);
-            float dx = -sx / std::max(1e-6f, denomX);
+            float dx = -sx / std::max(1e-6f, r.denomX);
             float nx = std::clamp(r.lx + dx, r.loX, r.hiX);
             dx = nx - r.lx;
             // lateral
             float sy = vp.dot(r.ty) + r.gy;
-            float denomY = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.ty);
-            float dy = -sy / std::max(1e-6f, denomY);
+            float dy = -sy / std::max(1e-6f, r.denomY);
             float ny = std::clamp(r.ly + dy, r.loY, r.hiY);
             if (r.circle >= 0) {
                 float len = std::sqrt(nx * nx + ny * ny);
@@ -91,8 +93,7 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
             r.ly = ny;
             btVector3 imp = r.tx * dx + r.ty * dy;
             b->applyImpulse(imp, r.rel);
-            if (k.groundBody && k.groundBody->BulletBody()) {
-                btRigidBody* g = k.groundBody->BulletBody();
+            if (btRigidBody* g = r.groundBody) {
                 g->applyImpulse(-imp, b->getCenterOfMassPosition() + r.rel - g->getCenterOfMassPosition());
             }
             if (!r.locked && !r.freeRoll) w->angularVelocity -= dx * w->radius / r.I;

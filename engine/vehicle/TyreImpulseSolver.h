@@ -32,6 +32,8 @@ private:
         bool locked;
         bool freeRoll;
         float gx, gy;         // gravity's share along the ground over the step
+        float denomX, denomY; // inverse effective masses along tx and ty
+        btRigidBody* groundBody;
     };
     std::vector<Row> rows_; // reused from step to step
 };

@@ -19,21 +19,27 @@ TyreParams TyreModel::Params(TyreType t) {
     }
 }
 
-float TyreModel::Shape(float c, float sigma) {
-    float b = std::tan(3.14159265f / (2 * c));
-    return std::sin(c * std::atan(b * sigma));
-}
+namespace {
+float Stretch(float c) { return std::tan(3.14159265f / (2 * c)); }
+} // namespace
+
+float TyreModel::Shape(float c, float sigma) { return std::sin(c * std::atan(Stretch(c) * sigma)); }
 
 float TyreModel::ShapeSlope(float c) { return c * std::tan(3.14159265f / (2 * c)); }
 
 Vec2 TyreModel::Forces(float kappa, float tanAlpha, float fz, float muX, float muY, float kappaPeak, float alphaPeak) {
+    return Forces(TyreCurve{muX, muY, kappaPeak, std::tan(alphaPeak)}, kappa, tanAlpha, fz);
+}
+
+Vec2 TyreModel::Forces(const TyreCurve& c, float kappa, float tanAlpha, float fz) {
+    static const float stretchX = Stretch(kShapeX), stretchY = Stretch(kShapeY);
     if (fz <= 0) return Vec2(0.f);
-    float sx = kappa / kappaPeak;
-    float sy = tanAlpha / std::tan(alphaPeak);
+    float sx = kappa / c.kappaPeak;
+    float sy = tanAlpha / c.tanAlphaPeak;
     float s = std::sqrt(sx * sx + sy * sy);
     if (s < 1e-6f) return Vec2(0.f);
-    float fx = muX * fz * (sx / s) * Shape(kShapeX, s);
-    float fy = -muY * fz * (sy / s) * Shape(kShapeY, s);
+    float fx = c.muX * fz * (sx / s) * std::sin(kShapeX * std::atan(stretchX * s));
+    float fy = -c.muY * fz * (sy / s) * std::sin(kShapeY * std::atan(stretchY * s));
     return Vec2(fx, fy);
 }
 

@@ -20,6 +20,13 @@ struct TyreParams {
     float alphaPeak = 0.14f; // slip angle of the lateral peak (radians)
 };
 
+// A tyre's curve on its ground, worked out once per step for the substeps.
+struct TyreCurve {
+    float muX = 1, muY = 1;     // friction coefficients forwards and sideways
+    float kappaPeak = 0.1f;     // slip ratio of the forward peak
+    float tanAlphaPeak = 0.14f; // tangent of the slip angle of the sideways peak
+};
+
 class TyreModel {
 public:
     static constexpr float kShapeX = 1.5f;
@@ -33,6 +40,7 @@ public:
     // Forces along the tyre's forward (x) and sideways (y, towards its right) axes, opposing
     // the slip. kappa = slip ratio, tanAlpha = v_y / |v_x|.
     static Vec2 Forces(float kappa, float tanAlpha, float fz, float muX, float muY, float kappaPeak, float alphaPeak);
+    static Vec2 Forces(const TyreCurve& curve, float kappa, float tanAlpha, float fz);
 };
 
 } // namespace engine

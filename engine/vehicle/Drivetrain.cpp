@@ -204,9 +204,10 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
         w.fxSum = w.fySum = 0;
         Wheel::Substep& c = w.substep;
         c.slipDenominator = std::max(std::fabs(w.vx), kSlipSpeedFloor);
+        c.invSlipDenominator = 1 / c.slipDenominator;
         c.load = wh->onGround ? wh->load : 0.f;
-        c.tanAlpha = w.vy / c.slipDenominator;
-        c.curve = TyreCurve{w.muX, w.muY, w.kappaPeak, std::tan(w.alphaPeak)};
+        c.tyre = TyreModel::AtLoad(TyreCurve{w.muX, w.muY, w.kappaPeak, std::tan(w.alphaPeak)},
+                                   w.vy * c.invSlipDenominator, c.load);
         // the curve's steepest slope: damps the spin without changing where it settles
         c.stiffness = w.muX * c.load * slope * wh->radius / (w.kappaPeak * c.slipDenominator);
     }
@@ -299,9 +300,8 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
             float r = wh->radius;
             float I = std::max(0.05f, wh->inertia + w.extraInertia);
             float om = wh->angularVelocity;
-            const float denom = c.slipDenominator;
             const float fz = c.load;
-            float kappa = (om * r - w.vx) / denom;
+            float kappa = (om * r - w.vx) * c.invSlipDenominator;
             // ABS lets the brake go while the wheel locks up
             if (req.abs && w.brakeTorque > 0 && fz > 0) {
                 if (kappa < kAbsReleaseBelow * w.kappaPeak) w.absFactor = kAbsBrakeShare;
@@ -310,7 +310,7 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
                 w.absFactor = 1;
             }
             // the wheel kept its spin since the last substep, so the forces are the ones it ended with
-            Vec2 f = s == 0 ? TyreModel::Forces(c.curve, kappa, c.tanAlpha, fz) : c.force;
+            Vec2 f = s == 0 ? TyreModel::Forces(c.tyre, kappa) : c.force;
             float K = c.stiffness;
             float star = (om + dt / I * (w.driveTorque - r * (f.x - K * om))) / (1 + dt * r * K / I);
             float tf = w.brakeTorque * w.absFactor + w.handbrakeTorque + w.rollingTorque + w.espTorque;
@@ -323,8 +323,8 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
                 wh->locked = false;
             }
             wh->angularVelocity = om;
-            kappa = (om * r - w.vx) / denom;
-            f = c.force = TyreModel::Forces(c.curve, kappa, c.tanAlpha, fz);
+            kappa = (om * r - w.vx) * c.invSlipDenominator;
+            f = c.force = TyreModel::Forces(c.tyre, kappa);
             w.fxSum += f.x;
             w.fySum += f.y;
             wh->slipRatio = kappa;

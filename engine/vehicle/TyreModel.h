@@ -27,20 +27,30 @@ struct TyreCurve {
     float tanAlphaPeak = 0.14f; // tangent of the slip angle of the sideways peak
 };
 
+// A tyre's curve at a fixed load and slip angle, for the substeps where only the slip ratio
+// changes.
+struct TyreAtLoad {
+    float invKappaPeak = 10;
+    float sy = 0;               // sideways slip over its peak
+    float muXFz = 0, muYFz = 0; // N, the friction limits (0 in the air)
+};
+
 class TyreModel {
 public:
     static constexpr float kShapeX = 1.5f;
     static constexpr float kShapeY = 1.35f;
 
     static TyreParams Params(TyreType type);
-    // sin(C atan(B s)) with B chosen so the peak lies at s = 1.
+    // sin(C atan(B s)) with B chosen so the peak lies at s = 1 (Forces uses a quicker
+    // evaluation of the same curve).
     static float Shape(float c, float sigma);
     // Slope of the shape at zero slip (B*C).
     static float ShapeSlope(float c);
     // Forces along the tyre's forward (x) and sideways (y, towards its right) axes, opposing
     // the slip. kappa = slip ratio, tanAlpha = v_y / |v_x|.
-    static Vec2 Forces(float kappa, float tanAlpha, float fz, float muX, float muY, float kappaPeak, float alphaPeak);
     static Vec2 Forces(const TyreCurve& curve, float kappa, float tanAlpha, float fz);
+    static TyreAtLoad AtLoad(const TyreCurve& curve, float tanAlpha, float fz);
+    static Vec2 Forces(const TyreAtLoad& tyre, float kappa);
 };
 
 } // namespace engine

@@ -56,10 +56,10 @@ public:
     // What the drivetrain's substeps hold fixed over one step.
     struct Substep {
         float slipDenominator = 1; // m/s: the contact's forward speed, at least the slip floor
+        float invSlipDenominator = 1;
         float load = 0;            // N, 0 in the air
-        float tanAlpha = 0;
         float stiffness = 0;       // the curve's steepest slope in N/(rad/s)
-        TyreCurve curve;
+        TyreAtLoad tyre;
         Vec2 force{0.f};           // at the end of the last substep
     };
     struct Work {

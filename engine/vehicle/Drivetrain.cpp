@@ -206,8 +206,9 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
         c.slipDenominator = std::max(std::fabs(w.vx), kSlipSpeedFloor);
         c.invSlipDenominator = 1 / c.slipDenominator;
         c.load = wh->onGround ? wh->load : 0.f;
-        c.tyre = TyreModel::AtLoad(TyreCurve{w.muX, w.muY, w.kappaPeak, std::tan(w.alphaPeak)},
-                                   w.vy * c.invSlipDenominator, c.load);
+        if (w.alphaPeak != c.alphaPeak) c.alphaPeak = w.alphaPeak, c.tanAlphaPeak = std::tan(w.alphaPeak);
+        c.tyre = TyreModel::AtLoad(TyreCurve{w.muX, w.muY, w.kappaPeak, c.tanAlphaPeak}, w.vy * c.invSlipDenominator,
+                                   c.load);
         // the curve's steepest slope: damps the spin without changing where it settles
         c.stiffness = w.muX * c.load * slope * wh->radius / (w.kappaPeak * c.slipDenominator);
     }
@@ -312,9 +313,10 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
             // the wheel kept its spin since the last substep, so the forces are the ones it ended with
             Vec2 f = s == 0 ? TyreModel::Forces(c.tyre, kappa) : c.force;
             float K = c.stiffness;
-            float star = (om + dt / I * (w.driveTorque - r * (f.x - K * om))) / (1 + dt * r * K / I);
+            float dtI = dt / I;
+            float star = (om + dtI * (w.driveTorque - r * (f.x - K * om))) / (1 + dtI * r * K);
             float tf = w.brakeTorque * w.absFactor + w.handbrakeTorque + w.rollingTorque + w.espTorque;
-            float stop = tf * dt / I;
+            float stop = tf * dtI;
             if (std::fabs(star) <= stop) {
                 om = 0;
                 wh->locked = tf > 0;

@@ -51,9 +51,12 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
         // the substeps already turned the wheel by the curve force; the solve applies it for real
         if (!r.locked && !r.freeRoll) w->angularVelocity += k.fx * h * w->radius / r.I;
         // the body does not turn during the solve, so neither do its effective masses
-        r.denomX = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.tx) +
-                   (r.locked || r.freeRoll ? 0.f : w->radius * w->radius / r.I);
-        r.denomY = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.ty);
+        r.spins = !r.locked && !r.freeRoll;
+        r.spinPerImpulse = r.spins ? w->radius / r.I : 0.f;
+        float denomX = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.tx) + w->radius * r.spinPerImpulse;
+        float denomY = b->computeImpulseDenominator(b->getCenterOfMassPosition() + r.rel, r.ty);
+        r.massX = 1 / std::max(1e-6f, denomX);
+        r.massY = 1 / std::max(1e-6f, denomY);
         r.groundBody = k.groundBody && k.groundBody->BulletBody() ? k.groundBody->BulletBody() : nullptr;
         rows_.push_back(r);
     }
@@ -71,14 +74,14 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
             btVector3 gv = k.groundBody ? ToBt(k.groundBody->GetPointVelocity(k.point)) : btVector3(0, 0, 0);
             btVector3 vp = b->getVelocityInLocalPoint(r.rel) - gv;
             // longitudinal: slip of the contact against the tyre's surface speed
-            float wheelTerm = r.locked || r.freeRoll ? 0.f : w->angularVelocity * w->radius;
+            float wheelTerm = r.spins ? w->angularVelocity * w->radius : 0.f;
             float sx = vp.dot(r.tx) + r.gx - wheelTerm;
-            float dx = -sx / std::max(1e-6f, r.denomX);
+            float dx = -sx * r.massX;
             float nx = std::clamp(r.lx + dx, r.loX, r.hiX);
             dx = nx - r.lx;
             // lateral
             float sy = vp.dot(r.ty) + r.gy;
-            float dy = -sy / std::max(1e-6f, r.denomY);
+            float dy = -sy * r.massY;
             float ny = std::clamp(r.ly + dy, r.loY, r.hiY);
             if (r.circle >= 0) {
                 float len = std::sqrt(nx * nx + ny * ny);
@@ -96,7 +99,7 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
             if (btRigidBody* g = r.groundBody) {
                 g->applyImpulse(-imp, b->getCenterOfMassPosition() + r.rel - g->getCenterOfMassPosition());
             }
-            if (!r.locked && !r.freeRoll) w->angularVelocity -= dx * w->radius / r.I;
+            if (r.spins) w->angularVelocity -= dx * r.spinPerImpulse;
         }
     }
 

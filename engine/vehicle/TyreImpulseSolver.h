@@ -32,7 +32,9 @@ private:
         bool locked;
         bool freeRoll;
         float gx, gy;         // gravity's share along the ground over the step
-        float denomX, denomY; // inverse effective masses along tx and ty
+        bool spins;           // the wheel turns with the impulse (neither held nor rolling free)
+        float spinPerImpulse; // rad/s per N*s along tx
+        float massX, massY;   // effective masses along tx and ty
         btRigidBody* groundBody;
     };
     std::vector<Row> rows_; // reused from step to step

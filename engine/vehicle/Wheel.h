@@ -60,6 +60,7 @@ public:
         float load = 0;            // N, 0 in the air
         float stiffness = 0;       // the curve's steepest slope in N/(rad/s)
         TyreAtLoad tyre;
+        float alphaPeak = -1, tanAlphaPeak = 0; // the tangent kept while the peak stays
         Vec2 force{0.f};           // at the end of the last substep
     };
     struct Work {

@@ -195,7 +195,7 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
 
     const int n = std::max(1, substeps);
     const float dt = h / float(n);
-    const float slope = TyreModel::ShapeSlope(TyreModel::kShapeX);
+    static const float slope = TyreModel::ShapeSlope(TyreModel::kShapeX);
     // what stays the same over the substeps: the contact's speeds, the load and the curve
     for (Wheel* wh : wheels) {
         Wheel::Work& w = wh->work;

@@ -18,6 +18,13 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
                               int passes) {
     btRigidBody* b = &body;
     const btVector3 com = b->getCenterOfMassPosition();
+    // The passes work on a copy of the body's velocities with each row's response to a unit
+    // impulse worked out once (what btRigidBody::applyImpulse does at every call).
+    const btVector3 linearPerImpulse = b->getLinearFactor() * b->getInvMass();
+    const btMatrix3x3& invInertia = b->getInvInertiaTensorWorld();
+    auto angularPerImpulse = [&](const btVector3& rel, const btVector3& t) {
+        return (invInertia * rel.cross(t * b->getLinearFactor())) * b->getAngularFactor();
+    };
     rows_.clear();
     for (Wheel* w : wheels) {
         if (!w->onGround) continue;
@@ -58,6 +65,14 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
         r.massX = 1 / std::max(1e-6f, denomX);
         r.massY = 1 / std::max(1e-6f, denomY);
         r.groundBody = k.groundBody && k.groundBody->BulletBody() ? k.groundBody->BulletBody() : nullptr;
+        r.linearX = r.tx * linearPerImpulse;
+        r.linearY = r.ty * linearPerImpulse;
+        r.angularX = angularPerImpulse(r.rel, r.tx);
+        r.angularY = angularPerImpulse(r.rel, r.ty);
+        r.armX = r.rel.cross(r.tx); // t . (w x rel) = w . (rel x t)
+        r.armY = r.rel.cross(r.ty);
+        r.omega = w->angularVelocity;
+        r.radius = w->radius;
         rows_.push_back(r);
     }
 
@@ -66,21 +81,24 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
     for (const Row& r : rows_) anyStatic |= r.circle >= 0;
     const int count = int(rows_.size());
     const int total = anyStatic ? passes * 4 : passes;
+    btVector3 v = b->getLinearVelocity(), spin = b->getAngularVelocity();
     for (int pass = 0; pass < total; ++pass) {
         for (int j = 0; j < count; ++j) {
             Row& r = rows_[size_t(pass % 2 == 0 ? j : count - 1 - j)];
-            Wheel* w = r.w;
-            Wheel::Work& k = w->work;
-            btVector3 gv = k.groundBody ? ToBt(k.groundBody->GetPointVelocity(k.point)) : btVector3(0, 0, 0);
-            btVector3 vp = b->getVelocityInLocalPoint(r.rel) - gv;
+            Wheel::Work& k = r.w->work;
+            float vx = r.tx.dot(v) + r.armX.dot(spin), vy = r.ty.dot(v) + r.armY.dot(spin);
+            if (k.groundBody) {
+                btVector3 gv = ToBt(k.groundBody->GetPointVelocity(k.point));
+                vx -= gv.dot(r.tx), vy -= gv.dot(r.ty);
+            }
             // longitudinal: slip of the contact against the tyre's surface speed
-            float wheelTerm = r.spins ? w->angularVelocity * w->radius : 0.f;
-            float sx = vp.dot(r.tx) + r.gx - wheelTerm;
+            float wheelTerm = r.spins ? r.omega * r.radius : 0.f;
+            float sx = vx + r.gx - wheelTerm;
             float dx = -sx * r.massX;
             float nx = std::clamp(r.lx + dx, r.loX, r.hiX);
             dx = nx - r.lx;
             // lateral
-            float sy = vp.dot(r.ty) + r.gy;
+            float sy = vy + r.gy;
             float dy = -sy * r.massY;
             float ny = std::clamp(r.ly + dy, r.loY, r.hiY);
             if (r.circle >= 0) {
@@ -94,18 +112,20 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
             dy = ny - r.ly;
             r.lx = nx;
             r.ly = ny;
-            btVector3 imp = r.tx * dx + r.ty * dy;
-            b->applyImpulse(imp, r.rel);
-            if (btRigidBody* g = r.groundBody) {
-                g->applyImpulse(-imp, b->getCenterOfMassPosition() + r.rel - g->getCenterOfMassPosition());
-            }
-            if (r.spins) w->angularVelocity -= dx * r.spinPerImpulse;
+            v += r.linearX * dx + r.linearY * dy;
+            spin += r.angularX * dx + r.angularY * dy;
+            if (btRigidBody* g = r.groundBody)
+                g->applyImpulse(-(r.tx * dx + r.ty * dy), b->getCenterOfMassPosition() + r.rel - g->getCenterOfMassPosition());
+            if (r.spins) r.omega -= dx * r.spinPerImpulse;
         }
     }
+    b->setLinearVelocity(v);
+    b->setAngularVelocity(spin);
 
     for (Row& r : rows_) {
         Wheel* w = r.w;
         Wheel::Work& k = w->work;
+        w->angularVelocity = r.omega;
         btVector3 vp = b->getVelocityInLocalPoint(r.rel);
         float vx = vp.dot(r.tx), vy = vp.dot(r.ty);
         if (r.freeRoll) w->angularVelocity = (vx + r.gx) / w->radius;

@@ -36,6 +36,11 @@ private:
         float spinPerImpulse; // rad/s per N*s along tx
         float massX, massY;   // effective masses along tx and ty
         btRigidBody* groundBody;
+        btVector3 linearX, linearY;   // body velocity change per unit impulse along tx, ty
+        btVector3 angularX, angularY; // and its spin's change
+        btVector3 armX, armY;         // contact slip per unit of body spin
+        float omega;                  // the wheel's spin during the passes
+        float radius;
     };
     std::vector<Row> rows_; // reused from step to step
 };

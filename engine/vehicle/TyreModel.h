@@ -3,6 +3,7 @@
 // at the tyre type's peak slip and a falling tail (a locked wheel keeps about 3/4 of the
 // peak, a full slide 85-90 %).
 #include "engine/core/Math.h"
+#include "engine/vehicle/TyreShape.h"
 
 namespace engine {
 
@@ -33,6 +34,8 @@ struct TyreAtLoad {
     float invKappaPeak = 10;
     float sy = 0;               // sideways slip over its peak
     float muXFz = 0, muYFz = 0; // N, the friction limits (0 in the air)
+    const TyreShapeOverSlip* forward = nullptr;
+    const TyreShapeOverSlip* sideways = nullptr;
 };
 
 class TyreModel {
@@ -50,7 +53,12 @@ public:
     // the slip. kappa = slip ratio, tanAlpha = v_y / |v_x|.
     static Vec2 Forces(const TyreCurve& curve, float kappa, float tanAlpha, float fz);
     static TyreAtLoad AtLoad(const TyreCurve& curve, float tanAlpha, float fz);
-    static Vec2 Forces(const TyreAtLoad& tyre, float kappa);
+    static Vec2 Forces(const TyreAtLoad& tyre, float kappa) {
+        if (tyre.muXFz <= 0) return Vec2(0.f);
+        float sx = kappa * tyre.invKappaPeak;
+        float s = std::sqrt(sx * sx + tyre.sy * tyre.sy);
+        return Vec2(tyre.muXFz * sx * (*tyre.forward)(s), -tyre.muYFz * tyre.sy * (*tyre.sideways)(s));
+    }
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // The tyre curve's shape sin(C atan(B s)) divided by the slip s, as cubic pieces (from its values
-// and slopes every 1/64) up to 8 times the peak slip, good to about 1e-8; past that, where only
+// and slopes every 1/32) up to 4 times the peak slip, good to about 1e-7; past that, where only
 // locked wheels and full slides go, the formula itself. The substeps evaluate the curves dozens
 // of times per wheel and step: the library's atan and sin were a fifth of the car's cost, and
 // dividing by the slip sat on the substeps' critical path.
@@ -26,8 +26,8 @@ public:
     static const TyreShapeOverSlip& Sideways(); // C of the sideways curve
 
 private:
-    static constexpr int kPerUnit = 64;
-    static constexpr float kEnd = 8;
+    static constexpr int kPerUnit = 32;
+    static constexpr float kEnd = 4;
     static constexpr int kPieces = int(kEnd) * kPerUnit;
     struct Piece {
         float a, b, c, d;

@@ -83,6 +83,7 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
     const int total = anyStatic ? passes * 4 : passes;
     btVector3 v = b->getLinearVelocity(), spin = b->getAngularVelocity();
     for (int pass = 0; pass < total; ++pass) {
+        bool changed = false;
         for (int j = 0; j < count; ++j) {
             Row& r = rows_[size_t(pass % 2 == 0 ? j : count - 1 - j)];
             Wheel::Work& k = r.w->work;
@@ -117,7 +118,10 @@ void TyreImpulseSolver::Solve(btRigidBody& body, const std::vector<Wheel*>& whee
             if (btRigidBody* g = r.groundBody)
                 g->applyImpulse(-(r.tx * dx + r.ty * dy), b->getCenterOfMassPosition() + r.rel - g->getCenterOfMassPosition());
             if (r.spins) r.omega -= dx * r.spinPerImpulse;
+            changed |= dx != 0 || dy != 0;
         }
+        // a pass that moved nothing leaves the next one the same state: it would move nothing
+        if (!changed) break;
     }
     b->setLinearVelocity(v);
     b->setAngularVelocity(spin);

@@ -490,7 +490,7 @@ void CarDynamics::PostStep(float h) {
 void CarDynamics::UpdateVisuals(float h) {
     for (Wheel* w : wheels_) {
         Object* wo = w->GetObject();
-        const Axle* a = axles_->AxleOf(w);
+        const Axle* a = w->work.axle ? w->work.axle : axles_->AxleOf(w);
         float travel = a ? a->suspensionTravel : 0.2f;
         if (!w->model) w->model = wo->Find("wheel");
         if (!w->caliper) w->caliper = wo->Find("brake");

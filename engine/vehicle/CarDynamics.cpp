@@ -509,9 +509,11 @@ void CarDynamics::UpdateVisuals(float h) {
         float drop = shown ? 0.f : travel - std::min(w->onGround ? w->compression : 0.f, travel);
         // turning the wheel object costs trigonometry: only when the steering moved (or
         // someone else turned it)
-        if (w->steerAngle != k.steerShown || wo->LocalRotation() != k.steerRotation) {
-            Vec3 e = wo->LocalEulerAngles();
-            wo->SetLocalEulerAngles(Vec3(0, w->steerAngle, e.z));
+        bool ours = wo->LocalRotation() == k.steerRotation;
+        if (w->steerAngle != k.steerShown || !ours) {
+            // keep the lean the object was given; ours needs no reading back
+            if (!ours) k.steerLean = wo->LocalEulerAngles().z;
+            wo->SetLocalEulerAngles(Vec3(0, w->steerAngle, k.steerLean));
             k.steerShown = w->steerAngle;
             k.steerRotation = wo->LocalRotation();
         }

@@ -81,6 +81,7 @@ public:
         bool basesTaken = false;
         float steerShown = -1e9f;           // the steering angle the wheel object was last turned to
         Quat steerRotation{0, 0, 0, 0};     // and the rotation that gave it
+        float steerLean = 0;                // degrees about the forward axis, kept while steering
         float absFactor = 1;
         float espTorque = 0;
     } work;

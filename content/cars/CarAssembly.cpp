@@ -116,7 +116,6 @@ void AttachVehicle(Object& root, const CarModelData& m) {
     root.AddComponent<CarController>();
     auto* dyn = root.AddComponent<CarDynamics>();
     dyn->centerOfMass = cog;
-    dyn->groundLayers &= ~(1u << 19); // wheel rays never see the "Wheel" layer
     // a little downforce, most of it at the rear, steadies the tuned cars above 250 km/h
     dyn->downforceFront = 0.1f;
     dyn->downforceRear = 0.3f;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -56,7 +57,7 @@ CarDynamics::CarDynamics(const CarDynamics& o)
     : Component(o), controller(o.controller), automaticSkidMarks(o.automaticSkidMarks), surfaceTable(o.surfaceTable),
       centerOfMass(o.centerOfMass), dragArea(o.dragArea), airDensity(o.airDensity), downforceFront(o.downforceFront),
       downforceRear(o.downforceRear), substeps(o.substeps),
-      solverPasses(o.solverPasses), kerbRays(o.kerbRays), groundLayers(o.groundLayers) {}
+      solverPasses(o.solverPasses), kerbRays(o.kerbRays), wheelRayIgnoredLayers(o.wheelRayIgnoredLayers) {}
 
 void CarDynamics::RemapReferences(const CloneMap& map) { map.Remap(centerOfMass); }
 
@@ -193,7 +194,7 @@ CarDynamics::StepFrame CarDynamics::Frame() const {
     f.g = f.gravity.length();
     f.fz0 = f.mass * f.g / float(std::max<size_t>(1, wheels_.size()));
     int layer = GetObject()->Layer();
-    f.rayMask = groundLayers;
+    f.rayMask = LayerMask::DefaultRaycastLayers() & ~wheelRayIgnoredLayers;
     for (int l = 0; l < 32; ++l)
         if (!world_->Physics().LayersCollide(layer, l)) f.rayMask &= ~(1u << l);
     f.v = b->getLinearVelocity();

@@ -5,7 +5,6 @@
 // order the cars were made.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/physics/Layers.h"
 #include "engine/vehicle/CarInput.h"
 #include "engine/vehicle/SurfaceTable.h"
 #include "engine/vehicle/TyreImpulseSolver.h"
@@ -49,9 +48,7 @@ public:
     int substeps = 8;               // drivetrain substeps per physics step
     int solverPasses = 4;
     bool kerbRays = false;          // three rays per wheel (front, centre, rear of the patch)
-    // Layers the wheel rays see, less those the car's own layer does not collide with. The
-    // game leaves out the layer its wheel objects live on.
-    std::uint32_t groundLayers = LayerMask::DefaultRaycastLayers();
+    std::uint32_t wheelRayIgnoredLayers = 0; // layers the wheel rays pass through (the game's wheels)
 
     // --- running state ---
     float speed = 0;                // m/s along the car

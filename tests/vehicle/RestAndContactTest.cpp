@@ -82,7 +82,7 @@ TEST(Surfaces, EachWheelReportsTheGroundUnderIt) {
     }
 }
 
-TEST(Surfaces, WheelRaysSeeOnlyTheGroundLayers) {
+TEST(Surfaces, WheelRaysPassThroughTheIgnoredLayers) {
     for (bool seen : {true, false}) {
         VehicleWorldFixture w(0.02f);
         Object* plate = Object::Create("plate");
@@ -90,7 +90,7 @@ TEST(Surfaces, WheelRaysSeeOnlyTheGroundLayers) {
         plate->SetPosition({0, 0.03f, 0});
         AddQuad(plate, -5, 5, -10, 10);
         w.MakeCar();
-        if (!seen) w.dyn->groundLayers &= ~(1u << 19);
+        if (!seen) w.dyn->wheelRayIgnoredLayers = 1u << 19;
         w.Run(1.f);
         for (Wheel* wh : w.dyn->WheelList()) {
             ASSERT_TRUE(wh->onGround);

@@ -7,6 +7,14 @@
 namespace engine {
 
 class Wheel;
+struct MyPhysicMaterial;
+
+// What a tyre can do on its ground this step.
+struct TyreGrip {
+    float muX = 1, muY = 1;   // friction coefficients forwards and sideways
+    float kappaPeak = 0.1f;   // slip ratio of the forward peak
+    float alphaPeak = 0.14f;  // slip angle of the sideways peak, radians
+};
 
 struct Axle {
     Ref<Wheel> leftWheel;
@@ -36,6 +44,18 @@ struct Axle {
     float Preload(float wheelLoad) const;
     // How far a wheel of this axle sinks under `wheelLoad` newtons at rest (m), preload included.
     float StaticSag(float wheelLoad) const;
+
+    // Load of the suspension (N, never pulling) at compression `x` (m) and compression speed
+    // `speed` (m/s, positive into bump): spring with its preload and bump stop, damper, and the
+    // anti-roll bar twisted by `barTwist` (this wheel's compression minus the other's; 0 for
+    // a wheel without a partner). `restLoad` is the load this wheel carries at rest.
+    float SuspensionLoad(float x, float speed, float barTwist, float restLoad) const;
+    // Grip of this axle's tyres on `ground` under `load` newtons; `staticLoad` is a wheel's share
+    // of the car's weight.
+    TyreGrip Grip(const MyPhysicMaterial& ground, float load, float staticLoad) const;
+    // Rolling resistance of a wheel of radius `radius` on `ground` as a brake torque (N*m).
+    float RollingTorque(const MyPhysicMaterial& ground, float load, float radius) const;
+    float PressureShare() const; // pressure over the optimal pressure
 };
 
 } // namespace engine

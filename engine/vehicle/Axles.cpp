@@ -35,6 +35,10 @@ const Axle* Axles::AxleOf(const Wheel* w) const {
     return nullptr;
 }
 
+CornerWheels Axles::Corners() const {
+    return {frontAxle.leftWheel.Get(), frontAxle.rightWheel.Get(), rearAxle.leftWheel.Get(), rearAxle.rightWheel.Get()};
+}
+
 void Axles::FindWheels() {
     auto find = [&](const char* name) -> Wheel* {
         Object* o = GetObject()->Find(name);

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+// The four corner wheels by name; null where an axle lacks one.
+struct CornerWheels {
+    Wheel* frontLeft = nullptr;
+    Wheel* frontRight = nullptr;
+    Wheel* rearLeft = nullptr;
+    Wheel* rearRight = nullptr;
+};
+
 class Axles : public Component {
 public:
     Axles() = default;
@@ -21,6 +29,7 @@ public:
     void Wheels(std::vector<Wheel*>& out) const;
     // The axle a wheel belongs to.
     const Axle* AxleOf(const Wheel* w) const;
+    CornerWheels Corners() const;
     // Finds "wfl", "wfr", "wrl", "wrr" below the object when the axles have no wheels yet.
     void FindWheels();
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/vehicle/ICarInputSource.h"
+#include "engine/vehicle/VehicleConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,22 @@ void CarController::Sample(float h, const CarTelemetry& car, CarInput& out) {
     out.nitro = nitroOn;
     out.startEngine = startEngineInput;
     out.targetGear = targetGear;
+}
+
+float CarController::CounterSteer(float steer, float slideAngle, float forwardSpeed, float maxSteerDeg) const {
+    using namespace vehicle;
+    if (!driftMode && !controlAssistance) return steer;
+    float maxSteer = std::max(1.f, maxSteerDeg) * kDeg2Rad;
+    if (forwardSpeed > kCounterSteerMinSpeed) steer = Clamp(steer - kCounterSteer * slideAngle / maxSteer, -1, 1);
+    return steer;
+}
+
+float CarController::WheelSteerAngle(float maxSteerDeg, float steer, float speed) const {
+    using namespace vehicle;
+    float deg = maxSteerDeg * steer;
+    if (steerAssistance) deg *= Clamp(kSteerAssistSpeed / std::max(speed, 0.1f), kSteerAssistMin, 1.f);
+    if (dragRace) deg = Clamp(deg, -kDragRaceSteer, kDragRaceSteer);
+    return deg;
 }
 
 void CarController::AfterStep(float h, bool upshifted, float rpmShare) {

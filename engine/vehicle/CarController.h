@@ -73,6 +73,18 @@ public:
     // Called by the car after each step: lights and flames.
     void AfterStep(float h, bool upshifted, float rpmShare);
 
+    // Steering (-1..1) after the counter-steer of drift mode and control assistance, for a car
+    // sliding at `slideAngle` radians at `forwardSpeed` m/s with a lock of `maxSteerDeg`.
+    float CounterSteer(float steer, float slideAngle, float forwardSpeed, float maxSteerDeg) const;
+    // A wheel's steering angle (degrees) for an axle with a lock of `maxSteerDeg`, after the
+    // steering assist at `speed` m/s and the drag race limit.
+    float WheelSteerAngle(float maxSteerDeg, float steer, float speed) const;
+    // Assists and modes in force this step.
+    bool DriftMode() const { return driftMode; }
+    bool AbsOn() const { return ABS; }
+    bool TcsOn() const { return TCS || dragRace; }
+    bool EspOn() const { return ESP && !driftMode; }
+
     void Start() override;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/vehicle/CarInput.h"
 #include "engine/vehicle/SurfaceTable.h"
+#include "engine/vehicle/TyreImpulseSolver.h"
 
 #include <cstdint>
 #include <memory>
@@ -72,11 +73,22 @@ public:
 
 private:
     friend class VehicleWorld;
+    struct StepFrame;
     bool Setup();
-    void CastWheel(Wheel* w, float travel, const struct StepFrame& f);
-    void SolveTyres(float h, const struct StepFrame& f);
+    // false when the car takes no part in this step
+    bool ReadyToStep();
+    StepFrame Frame() const;
+    void SampleDriver(float h, StepFrame& f);
+    void CastWheels(const StepFrame& f);
+    void CastWheel(Wheel* w, float travel, const StepFrame& f);
+    // the front axle's share of the car's weight at rest, from where the centre of mass sits
+    float FrontWeightShare() const;
+    void ApplySuspension(float h, const StepFrame& f);
+    void PrepareTyres(const StepFrame& f);
+    void ApplyBrakePedals();
+    bool RunDrivetrain(float h, const StepFrame& f, float espThrottle);
+    void ApplyAero(float h, const StepFrame& f);
     void UpdateVisuals(float h);
-    bool steerAssistance(const struct Axle&) const;
 
     Rigidbody* body_ = nullptr;
     Axles* axles_ = nullptr;
@@ -86,8 +98,8 @@ private:
     std::shared_ptr<VehicleWorld> world_;
     CarInput input_;
     unsigned serial_ = 0;
+    TyreImpulseSolver tyreSolver_;
     float flipTimer_ = 0;
-    float reverseHold_ = 0;
     std::uint64_t impulseFrame_ = 0;
     float wheelbase_ = 2.6f;
     bool sagChecked_ = false;

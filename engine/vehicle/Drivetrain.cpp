@@ -2,9 +2,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/vehicle/Axles.h"
 #include "engine/vehicle/CarDynamics.h"
 #include "engine/vehicle/Differential.h"
 #include "engine/vehicle/TyreModel.h"
+#include "engine/vehicle/VehicleConstants.h"
 #include "engine/vehicle/Wheel.h"
 
 #include <algorithm>
@@ -14,8 +16,10 @@ namespace engine {
 
 namespace {
 constexpr float kHpToWatts = 745.7f;
-constexpr float kV0 = 3.f; // slip reference speed floor, m/s
+constexpr float kDefaultWheelRadius = 0.31f; // m, for a car with no driven wheels
 } // namespace
+
+using namespace vehicle;
 
 void Drivetrain::Awake() {
     engine.omega = minRPM * Engine::kRpmToRad;
@@ -82,14 +86,42 @@ float Drivetrain::RevLimitedSpeed(float r) const {
     return top > 0 ? maxRPM * Engine::kRpmToRad * r / top : 0;
 }
 
-float Drivetrain::TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* wheels,
-                                 const int* driven, int nd, bool withEngine) const {
+int Drivetrain::DrivenWheels(const CornerWheels& c, Wheel* out[4]) const {
+    int n = 0;
+    auto add = [&](Wheel* w) {
+        if (w) out[n++] = w;
+    };
+    bool front = driveType != DriveType::RearWheelDrive, rear = driveType != DriveType::FrontWheelDrive;
+    if (front) add(c.frontLeft), add(c.frontRight);
+    if (rear) add(c.rearLeft), add(c.rearRight);
+    return n;
+}
+
+void Drivetrain::ChooseGear(GearDecision d, const CornerWheels& corners, float h) {
+    // the revs the road speed gives, through the driven wheels' radius
+    Wheel* driven[4];
+    int nd = DrivenWheels(corners, driven);
+    float radius = 0;
+    for (int i = 0; i < nd; ++i) radius += driven[i]->radius;
+    radius = nd ? radius / float(nd) : kDefaultWheelRadius;
+    d.automatic = automatic;
+    d.autoReverse = autoReverse;
+    d.gear = gear;
+    d.roadRpm = std::fabs(ratio * d.forwardSpeed / std::max(0.05f, radius)) / Engine::kRpmToRad;
+    d.engineRpm = rpm;
+    d.shiftUpRPM = shiftUpRPM;
+    d.shiftDownRPM = shiftDownRPM;
+    if (std::optional<int> to = gearbox.Choose(gearRatios, d, h)) Shift(*to);
+}
+
+float Drivetrain::TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* driven, int nd,
+                                 bool withEngine) const {
     if (!req.tcs || G == 0 || nd == 0 || req.carMass <= 0) return -1.f;
     // The engine torque the driven tyres can put down at their peak, with what it takes to
     // spin the wheels and the engine up at the rate the car then accelerates.
     float peak = 0, radius = 0, inertia = 0;
     for (int k = 0; k < nd; ++k) {
-        const Wheel* w = wheels[driven[k]];
+        const Wheel* w = driven[k];
         if (w->onGround) peak += w->work.muX * w->load;
         radius += w->radius;
         inertia += w->inertia;
@@ -102,7 +134,8 @@ float Drivetrain::TractionTorque(const Request& req, const EngineSettings& es, f
     return (peak + spinUp) * radius / g * tcsTrim_;
 }
 
-bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int count, int substeps) {
+bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& wheels, const CornerWheels& corners,
+                     int substeps) {
     EngineSettings es = Settings();
     const std::vector<float>& gr = gearRatios;
     if (gr.empty()) return false;
@@ -115,16 +148,8 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
     ratio = G;
 
     // which wheels the engine drives
-    int driven[4];
-    int nd = 0;
-    auto add = [&](int i) {
-        if (i < count && wheels[i]) driven[nd++] = i;
-    };
-    switch (driveType) {
-    case DriveType::RearWheelDrive: add(2), add(3); break;
-    case DriveType::FrontWheelDrive: add(0), add(1); break;
-    case DriveType::AllWheelDrive: add(0), add(1), add(2), add(3); break;
-    }
+    Wheel* driven[4];
+    const int nd = DrivenWheels(corners, driven);
     if (nd == 0) G = 0;
     float lock = std::clamp(differentialLockCoefficient / 100.f, 0.f, 1.f);
     if (req.lockOverride >= 0) lock = req.lockOverride;
@@ -148,9 +173,9 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
 
     // Traction control: a locked clutch gets the throttle the tyres can take; a slipping one
     // (launch, end of a shift) passes no more torque than that while the engine holds its revs.
-    float tcsTorque = TractionTorque(req, es, G, wheels, driven, nd, true);
+    float tcsTorque = TractionTorque(req, es, G, driven, nd, true);
     // a slipping clutch spins up the wheels alone
-    float tcsClutch = TractionTorque(req, es, G, wheels, driven, nd, false);
+    float tcsClutch = TractionTorque(req, es, G, driven, nd, false);
     float fullTorque = Engine::FullTorque(es.powerWatts + es.turboWatts * engine.turbo, engine.omega, es.maxOmega);
     if (nitroActive && es.nitroWatts > 0) fullTorque += es.nitroWatts / std::max(engine.omega, es.minOmega);
     float tcsTarget = tcsTorque > 0 && fullTorque > 0 ? std::clamp(tcsTorque / fullTorque, 0.1f, 1.f) : 1.f;
@@ -168,30 +193,36 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
     float launch = (0.3f + 0.2f * driver) * es.maxOmega;
     float ie = std::max(0.01f, es.inertia);
 
-    for (int i = 0; i < count; ++i) {
-        Wheel::Work& w = wheels[i]->work;
+    const int n = std::max(1, substeps);
+    const float dt = h / float(n);
+    static const float slope = TyreModel::ShapeSlope(TyreModel::kShapeX);
+    // what stays the same over the substeps: the contact's speeds, the load and the curve
+    for (Wheel* wh : wheels) {
+        Wheel::Work& w = wh->work;
         w.driveTorque = 0;
         w.extraInertia = 0;
         w.fxSum = w.fySum = 0;
+        Wheel::Substep& c = w.substep;
+        c.slipDenominator = std::max(std::fabs(w.vx), kSlipSpeedFloor);
+        c.invSlipDenominator = 1 / c.slipDenominator;
+        c.load = wh->onGround ? wh->load : 0.f;
+        if (w.alphaPeak != c.alphaPeak) c.alphaPeak = w.alphaPeak, c.tanAlphaPeak = std::tan(w.alphaPeak);
+        c.tyre = TyreModel::AtLoad(TyreCurve{w.muX, w.muY, w.kappaPeak, c.tanAlphaPeak}, w.vy * c.invSlipDenominator,
+                                   c.load);
+        // the curve's steepest slope: damps the spin without changing where it settles
+        c.stiffness = w.muX * c.load * slope * wh->radius / (w.kappaPeak * c.slipDenominator);
     }
-
-    const int n = std::max(1, substeps);
-    const float dt = h / float(n);
-    const float slope = TyreModel::ShapeSlope(TyreModel::kShapeX);
     bool absAny = false;
     float inputOmega = 0, clutchTorque = 0;
     float theta = driver;
 
-    auto axleSpeed = [&](int a, int b) { return 0.5f * (wheels[a]->angularVelocity + wheels[b]->angularVelocity); };
+    // the driven list holds whole axles when it holds 2 or 4 wheels: front first
+    auto axleSpeed = [&](int a) { return 0.5f * (driven[a]->angularVelocity + driven[a + 1]->angularVelocity); };
     auto inputSpeed = [&]() -> float {
         if (nd == 0) return 0.f;
-        switch (driveType) {
-        case DriveType::RearWheelDrive: return nd == 2 ? axleSpeed(2, 3) : wheels[driven[0]]->angularVelocity;
-        case DriveType::FrontWheelDrive: return nd == 2 ? axleSpeed(0, 1) : wheels[driven[0]]->angularVelocity;
-        case DriveType::AllWheelDrive:
-            return nd == 4 ? 0.4f * axleSpeed(0, 1) + 0.6f * axleSpeed(2, 3) : wheels[driven[0]]->angularVelocity;
-        }
-        return 0.f;
+        if (nd == 2) return axleSpeed(0);
+        if (nd == 4) return kFrontTorqueShare * axleSpeed(0) + (1 - kFrontTorqueShare) * axleSpeed(2);
+        return driven[0]->angularVelocity;
     };
 
     for (int s = 0; s < n; ++s) {
@@ -224,7 +255,7 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
             if (clutch.locked) {
                 tin = G * te;
                 clutchTorque = te;
-                for (int k = 0; k < nd; ++k) wheels[driven[k]]->work.extraInertia = ie * G * G / float(nd);
+                for (int k = 0; k < nd; ++k) driven[k]->work.extraInertia = ie * G * G / float(nd);
             } else {
                 bool hold = !gearbox.shifting;
                 float target = driver > 0.05f ? launch : es.minOmega;
@@ -245,47 +276,47 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
         }
 
         // differentials
+        auto axleSplit = [&](float torque, int a) {
+            Wheel* l = driven[a];
+            Wheel* r = driven[a + 1];
+            TorqueSplit t = Differential::Split(torque, l->angularVelocity, r->angularVelocity, l->inertia, dt, lock);
+            l->work.driveTorque = t.a;
+            r->work.driveTorque = t.b;
+        };
         if (nd == 2) {
-            Wheel* a = wheels[driven[0]];
-            Wheel* b = wheels[driven[1]];
-            TorqueSplit t = Differential::Split(tin, a->angularVelocity, b->angularVelocity, a->inertia, dt, lock);
-            a->work.driveTorque = t.a;
-            b->work.driveTorque = t.b;
+            axleSplit(tin, 0);
         } else if (nd == 4) {
-            float wf = axleSpeed(0, 1), wr = axleSpeed(2, 3);
-            TorqueSplit c = Differential::Split(tin, wf, wr, wheels[0]->inertia * 2, dt, lock, 0.4f);
-            TorqueSplit f = Differential::Split(c.a, wheels[0]->angularVelocity, wheels[1]->angularVelocity,
-                                                wheels[0]->inertia, dt, lock);
-            TorqueSplit r = Differential::Split(c.b, wheels[2]->angularVelocity, wheels[3]->angularVelocity,
-                                                wheels[2]->inertia, dt, lock);
-            wheels[0]->work.driveTorque = f.a, wheels[1]->work.driveTorque = f.b;
-            wheels[2]->work.driveTorque = r.a, wheels[3]->work.driveTorque = r.b;
+            TorqueSplit c = Differential::Split(tin, axleSpeed(0), axleSpeed(2), driven[0]->inertia * 2, dt, lock,
+                                                kFrontTorqueShare);
+            axleSplit(c.a, 0);
+            axleSplit(c.b, 2);
         } else if (nd == 1) {
-            wheels[driven[0]]->work.driveTorque = tin;
+            driven[0]->work.driveTorque = tin;
         }
 
         // wheels: semi-implicit spin against the tyre curve, then the friction torques
-        for (int i = 0; i < count; ++i) {
-            Wheel* wh = wheels[i];
+        for (Wheel* wh : wheels) {
             Wheel::Work& w = wh->work;
+            Wheel::Substep& c = w.substep;
             float r = wh->radius;
             float I = std::max(0.05f, wh->inertia + w.extraInertia);
             float om = wh->angularVelocity;
-            float denom = std::max(std::fabs(w.vx), kV0);
-            float fz = wh->onGround ? wh->load : 0.f;
-            float kappa = (om * r - w.vx) / denom;
+            const float fz = c.load;
+            float kappa = (om * r - w.vx) * c.invSlipDenominator;
             // ABS lets the brake go while the wheel locks up
             if (req.abs && w.brakeTorque > 0 && fz > 0) {
-                if (kappa < -1.15f * w.kappaPeak) w.absFactor = 0.3f;
-                else if (kappa > -0.6f * w.kappaPeak) w.absFactor = 1;
+                if (kappa < kAbsReleaseBelow * w.kappaPeak) w.absFactor = kAbsBrakeShare;
+                else if (kappa > kAbsReapplyAbove * w.kappaPeak) w.absFactor = 1;
             } else {
                 w.absFactor = 1;
             }
-            Vec2 f = TyreModel::Forces(kappa, w.vy / denom, fz, w.muX, w.muY, w.kappaPeak, w.alphaPeak);
-            float K = w.muX * fz * slope * r / (w.kappaPeak * denom);
-            float star = (om + dt / I * (w.driveTorque - r * (f.x - K * om))) / (1 + dt * r * K / I);
+            // the wheel kept its spin since the last substep, so the forces are the ones it ended with
+            Vec2 f = s == 0 ? TyreModel::Forces(c.tyre, kappa) : c.force;
+            float K = c.stiffness;
+            float dtI = dt / I;
+            float star = (om + dtI * (w.driveTorque - r * (f.x - K * om))) / (1 + dtI * r * K);
             float tf = w.brakeTorque * w.absFactor + w.handbrakeTorque + w.rollingTorque + w.espTorque;
-            float stop = tf * dt / I;
+            float stop = tf * dtI;
             if (std::fabs(star) <= stop) {
                 om = 0;
                 wh->locked = tf > 0;
@@ -294,8 +325,8 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
                 wh->locked = false;
             }
             wh->angularVelocity = om;
-            kappa = (om * r - w.vx) / denom;
-            f = TyreModel::Forces(kappa, w.vy / denom, fz, w.muX, w.muY, w.kappaPeak, w.alphaPeak);
+            kappa = (om * r - w.vx) * c.invSlipDenominator;
+            f = c.force = TyreModel::Forces(c.tyre, kappa);
             w.fxSum += f.x;
             w.fySum += f.y;
             wh->slipRatio = kappa;
@@ -306,8 +337,8 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
         engine.omega = std::max(0.f, engine.omega);
     }
 
-    for (int i = 0; i < count; ++i) {
-        Wheel::Work& w = wheels[i]->work;
+    for (Wheel* wh : wheels) {
+        Wheel::Work& w = wh->work;
         w.fx = w.fxSum / float(n);
         w.fy = w.fySum / float(n);
     }
@@ -317,7 +348,7 @@ bool Drivetrain::Run(float h, const Request& req, Wheel* const* wheels, int coun
     if (req.tcs && G != 0) {
         float worst = 0;
         for (int k = 0; k < nd; ++k) {
-            Wheel* wh = wheels[driven[k]];
+            Wheel* wh = driven[k];
             if (wh->onGround) worst = std::max(worst, std::fabs(wh->slipRatio) / wh->work.kappaPeak);
         }
         // integral trim towards just past the peak; quick to cut, slower to give back

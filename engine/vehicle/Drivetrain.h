@@ -22,6 +22,7 @@ namespace engine {
 
 class Wheel;
 class CarDynamics;
+struct CornerWheels;
 
 enum class DriveType { RearWheelDrive = 0, FrontWheelDrive = 1, AllWheelDrive = 2 };
 
@@ -99,9 +100,14 @@ public:
         bool startEngine = false;
         float carMass = 0;           // kg, for traction control's spin-up share
     };
-    // Runs the substeps over the wheels (front axle first, left before right); fills each
-    // wheel's averaged forces and flags. Returns whether TCS acted.
-    bool Run(float h, const Request& req, Wheel* const* wheels, int count, int substeps);
+    // The wheels the engine drives, front left, front right, rear left, rear right as there
+    // are; returns how many.
+    int DrivenWheels(const CornerWheels& corners, Wheel* out[4]) const;
+    // Shifts when the gearbox decides to; fills in the drivetrain's side of `d`.
+    void ChooseGear(GearDecision d, const CornerWheels& corners, float h);
+    // Runs the substeps over all the car's wheels; fills each wheel's averaged forces and flags.
+    // Returns whether TCS acted.
+    bool Run(float h, const Request& req, const std::vector<Wheel*>& wheels, const CornerWheels& corners, int substeps);
     float tcsFactor = 1;    // throttle share traction control allows
     void ResetTraction() { tcsFactor = 1, tcsTrim_ = 1; }
     bool lastAbs = false;   // ABS acted in the last step
@@ -111,8 +117,8 @@ private:
     EngineSettings Settings() const;
     // Engine torque the driven tyres can take at their peak, with the engine's inertia spun up
     // along or not (a slipping clutch); -1 when traction control is off.
-    float TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* wheels, const int* driven,
-                         int nd, bool withEngine) const;
+    float TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* driven, int nd,
+                         bool withEngine) const;
     float tcsTrim_ = 1;
     void BeginShift(int to);
     float absTimer_ = 0;

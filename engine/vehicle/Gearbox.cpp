@@ -1,6 +1,9 @@
 #include "engine/vehicle/Gearbox.h"
 
+#include "engine/vehicle/VehicleConstants.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -45,6 +48,37 @@ float Gearbox::ShiftClutch(float shiftTime) const {
     float half = 0.5f * shiftTime;
     if (shiftTimer < half || half <= 0) return 0;
     return std::clamp((shiftTimer - half) / half, 0.f, 1.f);
+}
+
+std::optional<int> Gearbox::Choose(const std::vector<float>& r, const GearDecision& d, float h) {
+    using namespace vehicle;
+    int now = shifting ? targetGear : d.gear;
+    if (!d.automatic) {
+        if (d.driverGear != now) return d.driverGear;
+        return std::nullopt;
+    }
+    int neutral = Neutral(r), first = FirstForward(r), rev = FirstReverse(r);
+    bool slow = std::fabs(d.forwardSpeed) < kReverseMaxSpeed;
+    auto held = [&](float want, float other) { return slow && want > kPedalHeld && other < kPedalOff; };
+    if (now >= first) {
+        reverseHold = held(d.brakePedal, d.throttlePedal) ? reverseHold + h : 0.f;
+        if (d.autoReverse && rev >= 0 && reverseHold >= kReverseHoldTime) {
+            reverseHold = 0;
+            return rev;
+        }
+        if (shifting) return std::nullopt;
+        int to = AutomaticChoice(now, r, d.roadRpm, d.engineRpm, d.throttle, d.shiftUpRPM, d.shiftDownRPM);
+        if (to >= 0) return to;
+    } else if (now < neutral) {
+        reverseHold = held(d.throttlePedal, d.brakePedal) ? reverseHold + h : 0.f;
+        if (reverseHold >= kReverseHoldTime) {
+            reverseHold = 0;
+            return first;
+        }
+    } else if (d.throttlePedal > kPedalOff) {
+        return first;
+    }
+    return std::nullopt;
 }
 
 int Gearbox::AutomaticChoice(int gear, const std::vector<float>& r, float roadRpm, float engineRpm, float throttle,

@@ -9,11 +9,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/vehicle/SurfaceTable.h"
+#include "engine/vehicle/TyreModel.h"
 
 namespace engine {
 
 class Object;
 class Rigidbody;
+struct Axle;
 
 class Wheel : public Component {
 public:
@@ -51,7 +53,19 @@ public:
     bool absActive = false;      // ABS releasing this wheel's brake
 
     // --- working values of the car's step (not for game code) ---
+    // What the drivetrain's substeps hold fixed over one step.
+    struct Substep {
+        float slipDenominator = 1; // m/s: the contact's forward speed, at least the slip floor
+        float invSlipDenominator = 1;
+        float load = 0;            // N, 0 in the air
+        float stiffness = 0;       // the curve's steepest slope in N/(rad/s)
+        TyreAtLoad tyre;
+        float alphaPeak = -1, tanAlphaPeak = 0; // the tangent kept while the peak stays
+        Vec2 force{0.f};           // at the end of the last substep
+    };
     struct Work {
+        Substep substep;
+        const Axle* axle = nullptr; // the axle it hangs on
         Vec3 hardPointLocal{0.f};
         Vec3 point{0.f}, normal{0, 1, 0}, tx{0, 0, 1}, ty{1, 0, 0};
         Rigidbody* groundBody = nullptr;
@@ -65,6 +79,9 @@ public:
         Vec3 modelBase{0.f}, caliperBase{0.f};
         Quat modelBaseRotation{1, 0, 0, 0}; // a right wheel's model is turned to face outwards
         bool basesTaken = false;
+        float steerShown = -1e9f;           // the steering angle the wheel object was last turned to
+        Quat steerRotation{0, 0, 0, 0};     // and the rotation that gave it
+        float steerLean = 0;                // degrees about the forward axis, kept while steering
         float absFactor = 1;
         float espTorque = 0;
     } work;

@@ -82,6 +82,23 @@ TEST(Surfaces, EachWheelReportsTheGroundUnderIt) {
     }
 }
 
+TEST(Surfaces, WheelRaysPassThroughTheIgnoredLayers) {
+    for (bool seen : {true, false}) {
+        VehicleWorldFixture w(0.02f);
+        Object* plate = Object::Create("plate");
+        plate->SetLayer(19);
+        plate->SetPosition({0, 0.03f, 0});
+        AddQuad(plate, -5, 5, -10, 10);
+        w.MakeCar();
+        if (!seen) w.dyn->wheelRayIgnoredLayers = 1u << 19;
+        w.Run(1.f);
+        for (Wheel* wh : w.dyn->WheelList()) {
+            ASSERT_TRUE(wh->onGround);
+            EXPECT_EQ(wh->groundObject->Name(), seen ? "plate" : "road") << wh->wheelPos;
+        }
+    }
+}
+
 struct ImpulseRecorder : Component, CollisionListener {
     float maxImpulse = 0;
     void OnCollisionEnter(const Collision& c) override { maxImpulse = std::max(maxImpulse, glm::length(c.impulse)); }

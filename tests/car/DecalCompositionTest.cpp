@@ -80,6 +80,25 @@ TEST_F(Atlas, BlendsByTheLayerAlphaAndTint) {
     ExpectColor(At(129, 129), Color(0, 1, 0, 1), "white picture tinted green on empty atlas");
 }
 
+TEST_F(Atlas, SeeThroughLayersAddTheirAlphaUpToOne) {
+    // On an empty pixel the first layer is taken as it is; each later one blends the colour
+    // by its own alpha and adds its alpha, capped at one.
+    struct Step {
+        Color picture;
+        Color want;
+    } steps[] = {
+        {Color(1, 0, 0, 0.25f), Color(1, 0, 0, 0.25f)},
+        {Color(0, 0, 1, 0.5f), Color(0.5f, 0, 0.5f, 0.75f)},
+        {Color(0, 1, 0, 0.5f), Color(0.25f, 0.5f, 0.25f, 1)},
+        {Color(1, 1, 1, 0.2f), Color(0.4f, 0.6f, 0.4f, 1)},
+    };
+    for (const Step& k : steps) {
+        Decal d = Layer(Solid(4, 4, k.picture));
+        decals.AddDecal(d, 0);
+        ExpectColor(At(119, 119), k.want, "stacked see-through layers");
+    }
+}
+
 TEST_F(Atlas, RotationShearAndFlipPrepareThePicture) {
     // 40 wide, 20 high: left half red, right half blue. Pictures are sampled bilinearly, so
     // the checks stay away from the edges and the seam.

@@ -1,5 +1,8 @@
 #include "game/car/components/CarDecals.h"
 
+#include "game/car/components/DecalPixels.h"
+
+#include "engine/core/JobPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
@@ -15,7 +18,6 @@ constexpr float kUnit = 0.0009765625f; // 1 / 1024: atlas units to texture fract
 
 int Nearest(float v) { return int(std::nearbyint(v)); }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 } // namespace
 
 const std::array<std::string, Decal::kSideCount> CarDecals::sidesStrings = {"LeftSide", "RightSide", "TopHood",
@@ -104,6 +106,7 @@ void CarDecals::AddDecal(Decal& decal, int layer) {
     if (!target || !decal.decalImage) return;
     float k = float(target->Width()) * kUnit;
     decal.Init(k);
+    if (!decal.decal) return;
     int a = decal.width, b = decal.height;
     Vec2 c = CenterOf(decal.side);
     int x0 = int(k * (c.x + decal.position.x) - float(decal.offsetX));
@@ -130,27 +133,45 @@ void CarDecals::AddDecal(Decal& decal, int layer) {
         }
         int w = right - left, h = top - bottom;
         if (w <= 0 || h <= 0) continue;
-        if (!decal.decal->GetPixels(left - x0, bottom - y0, w, h, picture_)) continue;
-        if (!target->GetPixels(left, bottom, w, h, target_)) continue;
-        for (size_t i = 0; i < target_.size(); ++i) {
-            Color s = Multiply(picture_[i], decal.color);
-            if (s.a <= 0) continue;
-            Color& t = target_[i];
-            if (t.a == 0) {
-                t = s;
-            } else {
-                t.r += (s.r - t.r) * s.a;
-                t.g += (s.g - t.g) * s.a;
-                t.b += (s.b - t.b) * s.a;
-                t.a = std::min(1.f, t.a + s.a);
-            }
+        const Texture& picture = *decal.decal;
+        const int px = left - x0, py = bottom - y0;
+        if (px < 0 || py < 0 || px + w > picture.Width() || py + h > picture.Height()) {
+            Log::Error("Texture block outside the image");
+            continue;
         }
-        target->SetPixels(left, bottom, w, h, target_);
+        decal_pixels::BlendBlock({picture.Pixels32(), picture.Width(), picture.Height()}, px, py, target->Pixels32(),
+                                 tw, left, bottom, w, h, decal.color);
+        target->MarkChanged();
     }
 }
 
+int CarDecals::AtlasSize(bool async) const { return async ? qualityInEdit : (inGarage ? qualityInView : qualityInEdit); }
+
+bool CarDecals::HasPictures() const {
+    return std::any_of(decalsList.begin(), decalsList.end(), [](const auto& d) { return d && d->decalImage; });
+}
+
+void CarDecals::PrepareLayers(float textureKoef) {
+    std::vector<Decal*> layers;
+    for (auto& d : decalsList)
+        if (d && d->decalImage) layers.push_back(d.get());
+    // Each layer's picture is its own: they are prepared side by side.
+    JobPool::Shared().ParallelFor(int(layers.size()), 1, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) layers[size_t(i)]->Init(textureKoef);
+    });
+}
+
 void CarDecals::LoadDecals() {
+    // A car without pictures keeps the model's clear vinyl texture: no atlas of its own.
+    if (!decalsMainTexture && !HasPictures()) return;
+    PrepareLayers(float(AtlasSize(false)) * kUnit);
+    deferUpload_ = true; // the five areas go up in one upload
     for (int s = 0; s < Decal::kSideCount; ++s) UpdateDecals(Decal::Side(s), false, true, false);
+    deferUpload_ = false;
+    if (decalsMainTexture) decalsMainTexture->Apply();
+    // Outside editing only the atlas is kept.
+    for (auto& d : decalsList)
+        if (d) d->Release();
 }
 
 void CarDecals::UpdateDecals(Decal::Side side, bool async, bool useOnlyMainTexture, bool updateOnlyCurrentDecal) {
@@ -175,8 +196,7 @@ Sequence CarDecals::UpdateDecalsSequence(Decal::Side side, bool async, bool useO
     }
     updatingDecals = true;
     if (!updateOnlyCurrentDecal) {
-        int size = async ? qualityInEdit : (inGarage ? qualityInView : qualityInEdit);
-        SetTextures(side, size, useOnlyMainTexture);
+        SetTextures(side, AtlasSize(async), useOnlyMainTexture);
         if (async) co_await NextFrame();
     }
 
@@ -256,7 +276,10 @@ Sequence CarDecals::UpdateDecalsSequence(Decal::Side side, bool async, bool useO
         }
     }
 
-    if (!updateOnlyCurrentDecal && decalsMainTexture) decalsMainTexture->Apply();
+    if (!updateOnlyCurrentDecal && decalsMainTexture) {
+        if (deferUpload_) decalsMainTexture->MarkChanged();
+        else decalsMainTexture->Apply();
+    }
     if (async && !updateOnlyCurrentDecal) co_await NextFrame();
     if (!useOnlyMainTexture) {
         if (decalsLowerTexture) decalsLowerTexture->Apply();

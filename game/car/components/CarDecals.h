@@ -55,7 +55,13 @@ public:
     const std::vector<engine::Rect>& RectsOf(Decal::Side side) const;
     engine::Vec2 CenterOf(Decal::Side side) const;
 
+    // The atlas size of an update: 512 while editing and in the city, 1024 in the garage view.
+    int AtlasSize(bool async) const;
+    bool HasPictures() const;
+    // Prepares every layer's picture for a texture factor, the layers side by side.
+    void PrepareLayers(float textureKoef);
+
 private:
     std::shared_ptr<engine::Texture> NewBlankTexture(int size) const;
-    std::vector<engine::Color> picture_, target_; // reused blocks
+    bool deferUpload_ = false;
 };

@@ -394,10 +394,9 @@ void CarSaveNew::LoadDecals() {
         }
         auto d = std::make_shared<Decal>();
         d->decalImage = Resources::Load<Texture>("Vinyls/" + s.texture_name);
-        if (!d->decalImage) {
-            Log::Warning("vinyl layer skipped: " + s.texture_name);
-            continue;
-        }
+        // A picture that fails to load keeps its layer: the composition skips it, and the
+        // next save must not drop it from the file.
+        if (!d->decalImage) Log::Warning("vinyl picture missing: " + s.texture_name);
         d->imageName = s.texture_name;
         d->side = Decal::Side(s.type);
         d->flip = s.flip;
@@ -418,7 +417,7 @@ void CarSaveNew::SaveDecals() {
         if (!d) continue;
         CarData::DecalSerializable s;
         s.type = std::int32_t(d->side);
-        s.texture_name = d->imageName;
+        s.texture_name = d->PictureName();
         s.flip = d->flip;
         s.rotation = d->rotation;
         s.perspective = d->perspective;

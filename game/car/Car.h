@@ -57,6 +57,7 @@ public:
     float priceKoef() const;
     // 1 + the number of garage places before the current one that hold this car id.
     int garageId() const;
+    static int GarageIdOf(const std::string& carName);
     std::int32_t SellPrice() const;
 
     // Whether a material is a body panel (repainted when the car becomes a rival).

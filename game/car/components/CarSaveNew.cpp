@@ -13,6 +13,7 @@
 #include "game/records/PlayerData.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using namespace engine;
@@ -35,6 +36,26 @@ void CopyList(const std::vector<bool>& from, std::vector<bool>& to) {
     to.resize(n, false);
 }
 
+struct OfferedRecord {
+    std::string path;
+    CarData::ReadResult read;
+};
+std::vector<OfferedRecord>& Offered() {
+    static std::vector<OfferedRecord> records;
+    return records;
+}
+
+std::optional<CarData::ReadResult> TakeOffered(const std::string& path) {
+    auto& records = Offered();
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if (it->path == path) {
+            std::optional<CarData::ReadResult> read = std::move(it->read);
+            records.erase(it);
+            return read;
+        }
+    return std::nullopt;
+}
+
 // A stored index the model cannot show falls back to the stock part.
 std::int32_t Fitting(std::int32_t index, int count) { return index >= 0 && index < count ? index : 0; }
 
@@ -42,10 +63,21 @@ std::int32_t Fitting(std::int32_t index, int count) { return index >= 0 && index
 
 void CarSaveNew::Init() { car = GetObject()->GetComponent<Car>(); }
 
+void CarSaveNew::OfferRecord(const std::string& path, CarData::ReadResult read) {
+    TakeOffered(path); // the newer read replaces an unused one
+    Offered().push_back({path, std::move(read)});
+}
+
+void CarSaveNew::WithdrawRecord(const std::string& path) { TakeOffered(path); }
+
+std::string CarSaveNew::FilePathFor(const std::string& carName) {
+    std::string name = carName + "_" + std::to_string(Car::GarageIdOf(carName));
+    return PlayerData::ValidCarFileName(name) ? PlayerData::CarFilePath(name) : "";
+}
+
 std::string CarSaveNew::FilePath() const {
     if (!car) return "";
-    std::string name = car->carName + "_" + std::to_string(car->garageId());
-    return PlayerData::ValidCarFileName(name) ? PlayerData::CarFilePath(name) : "";
+    return FilePathFor(car->carName);
 }
 
 std::string CarSaveNew::OldFilePath() const {
@@ -77,7 +109,10 @@ void CarSaveNew::LoadFromFile() {
     // only a plain file is read: anything else at that name counts as a file that cannot be opened
     CarData::ReadResult read;
     read.error = CarData::ReadError::File;
-    if (Files::Exists(path)) read = CarData::ReadFile(path);
+    if (Files::Exists(path)) {
+        auto offered = TakeOffered(path);
+        read = offered ? std::move(*offered) : CarData::ReadFile(path);
+    }
     if (read.data) {
         data = std::make_unique<CarData>(std::move(*read.data));
     } else {

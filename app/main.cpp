@@ -20,6 +20,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -98,6 +99,8 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     // The loop paces itself at the target frame rate when the driver does not wait for vsync.
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // ROADMERE_FRAME_LOG=1 logs each frame's main-thread time (update, physics, drawing).
+    const bool frameLog = std::getenv("ROADMERE_FRAME_LOG") != nullptr;
     while (!runtime.QuitRequested()) {
         if (!window->PollEvents([&](const SDL_Event& e) {
                 readout.ProcessEvent(e);
@@ -115,6 +118,9 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
         if (lastFrame) runtime.RequestQuit();
         int fps = Application::TargetFrameRate();
         auto spent = clock::now() - now;
+        if (frameLog)
+            Log::Info("frame " + std::to_string(frame) + ": " +
+                      std::to_string(std::chrono::duration<double, std::milli>(spent).count()) + " ms");
         if (fps > 0) {
             auto target = std::chrono::microseconds(1000000 / fps);
             if (spent < target) std::this_thread::sleep_for(target - spent);

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "game/car/Car.h"
 #include "game/car/components/CarDecals.h"
 #include "game/car/components/CarSaveNew.h"
@@ -26,6 +27,22 @@ CarData::ReadResult RecordOf(const nrbf::ReadResult& parsed) {
     }
     out.data = CarData::FromDocument(*parsed.document);
     if (!out.data) out.error = CarData::ReadError::NotCarData;
+    return out;
+}
+
+// What the car's start-up will load for this record: the scene's cube map, the rims and
+// tyres, the vinyl pictures.
+std::vector<std::string> ResourcesOf(const CarData::ReadResult& read) {
+    std::vector<std::string> out{"Cubemaps/" + SceneManager::ActiveSceneName()};
+    if (!read.data) return out;
+    const CarData& c = *read.data;
+    for (auto [rim, inches] : {std::pair{c.wheelsFront, c.inchesFront}, std::pair{c.wheelsRear, c.inchesRear}})
+        if (rim > 0) {
+            out.push_back("Wheels/wheel" + std::to_string(rim));
+            out.push_back("Wheels/" + std::to_string(inches) + "inches");
+        }
+    for (const auto& d : c.decals)
+        if (CarSaveNew::ValidVinylName(d.texture_name)) out.push_back("Vinyls/" + d.texture_name);
     return out;
 }
 } // namespace
@@ -81,17 +98,15 @@ Sequence LoadCar::LoadSequence(std::string name, bool async, std::function<void(
             auto job = JobPool::Shared().Run([bytes, parsed] { *parsed = nrbf::ReadStream(*bytes); });
             while (!job->Done()) co_await NextFrame();
             CarData::ReadResult read = RecordOf(*parsed);
-            if (read.data)
-                for (const auto& d : read.data->decals)
-                    if (CarSaveNew::ValidVinylName(d.texture_name) && !Resources::IsCached("Vinyls/" + d.texture_name)) {
-                        auto picture = Resources::LoadAsync("Vinyls/" + d.texture_name);
-                        co_await Await(picture);
-                        held.push_back(picture->asset);
-                    }
+            for (const std::string& r : ResourcesOf(read))
+                if (!Resources::IsCached(r)) {
+                    auto request = Resources::LoadAsync(r);
+                    co_await Await(request);
+                    held.push_back(request->asset);
+                }
             CarSaveNew::OfferRecord(path, std::move(read));
             readAhead = path;
         }
-        if (model && loadedCarObject) Object::Destroy(loadedCarObject.Get());
     } else {
         if (loadedCarObject) Object::DestroyImmediate(loadedCarObject.Get());
         model = Resources::Load<ObjectTemplate>("Cars/" + name);
@@ -102,11 +117,32 @@ Sequence LoadCar::LoadSequence(std::string name, bool async, std::function<void(
         if (loadingImage) loadingImage->SetActive(false);
         co_return;
     }
-    // In the background the new car composes its vinyls on the job pool; the callback waits
-    // for them.
-    CarDecals::composeInBackground = async;
-    Place(model->Root());
-    CarDecals::composeInBackground = false;
+    if (async) {
+        // The copy of the model's tree is made asleep under a hidden holder, and the car wakes
+        // on the next frame: two smaller steps instead of one long frame. The old car goes
+        // when the new one is there.
+        Ref<Object> holder = Object::Create("loading_" + name, carParent.Get());
+        holder->SetActive(false);
+        Ref<Object> copy = Object::Instantiate(model->Root(), holder.Get());
+        co_await NextFrame();
+        if (!copy) {
+            if (holder) Object::Destroy(holder.Get());
+            Log::Error("LoadCar: the copy of \"Cars/" + name + "\" went before it woke");
+            Finish(nullptr);
+            co_return;
+        }
+        if (loadedCarObject) Object::Destroy(loadedCarObject.Get());
+        // In the background the new car composes its vinyls on the job pool; the callback
+        // waits for them.
+        CarDecals::composeInBackground = true;
+        copy->SetParent(carParent.Get(), false);
+        CarDecals::composeInBackground = false;
+        Object::Destroy(holder.Get());
+        loadedCarObject = copy;
+        car = copy->GetComponentInChildren<Car>(true);
+    } else {
+        Place(model->Root());
+    }
     if (!readAhead.empty()) CarSaveNew::WithdrawRecord(readAhead); // a car that did not read it
     model.reset();
     while (async && loadedCarObject && car && car->decals && car->decals->Composing()) co_await NextFrame();

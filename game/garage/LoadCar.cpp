@@ -10,6 +10,7 @@
 #include "game/car/components/CarDecals.h"
 #include "game/car/components/CarSaveNew.h"
 #include "game/records/CarData.h"
+#include "game/world/MeshCombineRuntime.h"
 #include "game/records/NrbfReader.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
@@ -135,8 +136,10 @@ Sequence LoadCar::LoadSequence(std::string name, bool async, std::function<void(
         // In the background the new car composes its vinyls on the job pool; the callback
         // waits for them.
         CarDecals::composeInBackground = true;
+        MeshCombineRuntime::combineInBackground = true;
         copy->SetParent(carParent.Get(), false);
         CarDecals::composeInBackground = false;
+        MeshCombineRuntime::combineInBackground = false;
         Object::Destroy(holder.Get());
         loadedCarObject = copy;
         car = copy->GetComponentInChildren<Car>(true);
@@ -145,7 +148,15 @@ Sequence LoadCar::LoadSequence(std::string name, bool async, std::function<void(
     }
     if (!readAhead.empty()) CarSaveNew::WithdrawRecord(readAhead); // a car that did not read it
     model.reset();
-    while (async && loadedCarObject && car && car->decals && car->decals->Composing()) co_await NextFrame();
+    // The callback waits for the pixels and vertices made in the background.
+    auto pending = [this] {
+        if (!loadedCarObject || !car) return false;
+        if (car->decals && car->decals->Composing()) return true;
+        for (auto* c : loadedCarObject->GetComponentsInChildren<MeshCombineRuntime>(true))
+            if (c->Pending() || (!c->combined && c->Enabled() && c->GetObject()->ActiveInHierarchy())) return true;
+        return false;
+    };
+    while (async && pending()) co_await NextFrame();
     held.clear();
     Finish(callback);
 }

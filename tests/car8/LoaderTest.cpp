@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "game/car/Car.h"
+#include "game/car/components/CarDecals.h"
 #include "game/car/components/CarPaint.h"
 
 using namespace engine;
@@ -84,4 +85,33 @@ TEST_F(Loader, ABackgroundLoadKeepsTheOldCarUntilTheNextIsThere) {
     EXPECT_EQ(SceneManager::FindObjectsOfType<Car>().size(), 1u);
     // the second place has no file: the supra shows its model's default paint, not the civic's
     EXPECT_FALSE(loader->car->paint->GetPartColor(CarPaint::Part::Body) == Color(0.9f, 0.1f, 0.1f, 1.f));
+}
+
+// A background load reads the file ahead and composes the vinyls on the job pool; the car it
+// makes, the car's log lines and the moment of the callback are those of a load at once.
+TEST_F(Loader, ABackgroundLoadMakesTheCarALoadAtOnceMakes) {
+    Store("civic", Fixture());
+    struct Outcome {
+        std::vector<std::uint8_t> atlas;
+        std::vector<std::string> lines;
+        bool atlasAtCallback = false;
+    };
+    auto load = [&](bool async) {
+        Outcome out;
+        LogCapture log;
+        loader->Load("civic", async, [&] {
+            out.atlasAtCallback = loader->car && loader->car->decals->decalsMainTexture;
+        });
+        EXPECT_TRUE(WaitForLoad());
+        if (loader->car) out.atlas = loader->car->decals->GetDecalsTextureBytes();
+        for (const auto& l : log.Lines()) out.lines.push_back(l.text);
+        return out;
+    };
+    Outcome atOnce = load(false);
+    Outcome background = load(true);
+    ASSERT_FALSE(atOnce.atlas.empty());
+    EXPECT_TRUE(atOnce.atlas == background.atlas) << "the atlas differs";
+    EXPECT_EQ(atOnce.lines, background.lines);
+    EXPECT_TRUE(background.atlasAtCallback) << "the callback came before the vinyls";
+    ASSERT_GE(Fixture().decals.size(), 2u);
 }

@@ -60,14 +60,16 @@ void CarDecals::Init() {
     inGarage = SceneManager::ActiveSceneName() == "garage";
 }
 
-std::shared_ptr<Texture> CarDecals::NewBlankTexture(int size) const {
+std::shared_ptr<Texture> CarDecals::NewBlankTexture(int size) const { return BlankTexture(textureSource.get(), size); }
+
+std::shared_ptr<Texture> CarDecals::BlankTexture(const Texture* source, int size) {
     auto t = Texture::Create(size, size);
-    if (textureSource && textureSource->Width() >= size && textureSource->Height() >= size) {
+    if (source && source->Width() >= size && source->Height() >= size) {
         std::vector<Color32> block;
-        textureSource->GetPixels32(0, 0, size, size, block);
+        source->GetPixels32(0, 0, size, size, block);
         t->SetPixels32(0, 0, size, size, block);
-    } else if (textureSource) {
-        t->Fill(textureSource->GetPixel(0, 0));
+    } else if (source) {
+        t->Fill(source->GetPixel(0, 0));
     } else {
         t->Fill(Color::Clear());
     }
@@ -86,9 +88,12 @@ void CarDecals::SetTextures(Decal::Side side, int size, bool onlyMainTexture) {
 }
 
 void CarDecals::ClearArea(Texture& atlas, Decal::Side side) const {
+    ClearArea(RectsOf(side), textureSource.get(), atlas);
+}
+
+void CarDecals::ClearArea(const std::vector<Rect>& rects, const Texture* textureSource, Texture& atlas) {
     const int size = atlas.Width();
     float k = float(size) * kUnit;
-    const auto& rects = RectsOf(side);
     std::vector<Color32> block;
     for (auto it = rects.rbegin(); it != rects.rend(); ++it) {
         int x = Nearest(k * it->x), y = Nearest(k * it->y), w = Nearest(k * it->width), h = Nearest(k * it->height);
@@ -211,17 +216,19 @@ void CarDecals::ApplyAreas() {
 Sequence CarDecals::LoadDecalsInBackground() {
     // The pixels are made on the job pool from copies: a new atlas cleared here, and layers
     // that share only their (unchanging) pictures with the list.
+    // The blank base is never written after it is made, so the job reads it as it is.
     const int size = AtlasSize(false);
-    auto atlas = NewBlankTexture(size);
-    for (int s = 0; s < Decal::kSideCount; ++s) ClearArea(*atlas, Decal::Side(s));
+    auto atlas = std::make_shared<std::shared_ptr<Texture>>();
     std::vector<std::shared_ptr<Decal>> layers;
     for (auto& d : decalsList)
         if (d && d->decalImage) layers.push_back(std::make_shared<Decal>(*d));
     auto errors = std::make_shared<std::vector<std::string>>();
-    auto job = JobPool::Shared().Run([atlas, layers, errors, layout = GetLayout()] {
+    auto job = JobPool::Shared().Run([atlas, layers, errors, size, source = textureSource, layout = GetLayout()] {
+        *atlas = BlankTexture(source.get(), size);
+        for (int s = 0; s < Decal::kSideCount; ++s) ClearArea(layout.rects[size_t(s)], source.get(), **atlas);
         for (int s = 0; s < Decal::kSideCount; ++s)
             for (auto& d : layers)
-                if (int(d->side) == s) ComposeLayer(layout, *atlas, *d, *errors);
+                if (int(d->side) == s) ComposeLayer(layout, **atlas, *d, *errors);
         for (auto& d : layers) d->Release();
     });
     updatingDecals = true; // an update started meanwhile is refused, as while any update runs
@@ -230,7 +237,7 @@ Sequence CarDecals::LoadDecalsInBackground() {
     composing_ = false;
     updatingDecals = false;
     for (const auto& e : *errors) Log::Error(e);
-    decalsMainTexture = atlas;
+    decalsMainTexture = *atlas;
     composed_ = true; // the five area updates below only log, set the materials and upload
     ApplyAreas();
 }

@@ -65,6 +65,10 @@ public:
                              std::vector<std::string>& errors);
     // Overwrites the area's rectangles of `atlas` with the blank base.
     void ClearArea(engine::Texture& atlas, Decal::Side side) const;
+    static void ClearArea(const std::vector<engine::Rect>& rects, const engine::Texture* textureSource,
+                          engine::Texture& atlas);
+    // A size x size texture of the blank base's pixels.
+    static std::shared_ptr<engine::Texture> BlankTexture(const engine::Texture* textureSource, int size);
 
     // While set (by the car loader's background path), LoadDecals composes the atlas on the
     // job pool and applies it on a later frame.

@@ -293,17 +293,18 @@ std::size_t ResidentBytes() {
     return resident * std::size_t(sysconf(_SC_PAGESIZE));
 }
 
-// 30 cars of one kind in the city: a stock traffic car (no file: the model's default set-up)
-// or the tuned fixture with its vinyls. Owned: the textures and meshes a car refers to that
+// 30 cars of one kind in the city or the garage: a stock traffic car (no file: the model's
+// default set-up) or the tuned fixture with its vinyls. Owned: the textures and meshes a car refers to that
 // its model does not; resident: the process's growth over the 30 cars, per car.
 void BM_MemoryPerCar(benchmark::State& state) {
     const bool tuned = state.range(0) == 1;
-    Garage g("civic", "city", tuned);
+    const std::string scene = state.range(1) == 1 ? "garage" : "city";
+    Garage g("civic", scene, tuned);
     if (!g.model) {
         state.SkipWithError("no car model");
         return;
     }
-    auto held = HoldSetUpResources("city");
+    auto held = HoldSetUpResources(scene);
     std::set<const TextureAsset*> modelTextures;
     std::set<const Mesh*> modelMeshes;
     Collect(g.model->Root(), modelTextures, modelMeshes);
@@ -334,8 +335,8 @@ void BM_MemoryPerCar(benchmark::State& state) {
     }
     state.counters["owned_MB_per_car"] = owned;
     state.counters["resident_MB_per_car"] = resident;
-    state.SetLabel(tuned ? "tuned car with vinyls" : "stock traffic car");
+    state.SetLabel(std::string(tuned ? "tuned car with vinyls" : "stock traffic car") + " in the " + scene);
 }
-BENCHMARK(BM_MemoryPerCar)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryPerCar)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

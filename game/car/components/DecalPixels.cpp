@@ -28,12 +28,13 @@ inline int Wrap(int i, int n, bool repeat) {
 // Texel centres sit at (i + 0.5) / n, as in the texture's own sample.
 inline Tap TapAt(float texel, int n, bool repeat) {
     float f = texel - 0.5f;
-    float lo = std::floor(f);
-    int i = int(lo);
-    return {Wrap(i, n, repeat), Wrap(i + 1, n, repeat), int((f - lo) * 256.f + 0.5f)};
+    // floor without the library call the plain x86-64 target makes of it
+    int i = int(f);
+    if (float(i) > f) --i;
+    return {Wrap(i, n, repeat), Wrap(i + 1, n, repeat), int((f - float(i)) * 256.f + 0.5f)};
 }
 
-inline Color32 Sample(const Source& s, const Tap& x, const Tap& y) {
+[[gnu::always_inline]] inline Color32 Sample(const Source& s, const Tap& x, const Tap& y) {
     const Color32* r0 = s.pixels.data() + size_t(y.i0) * size_t(s.width);
     const Color32* r1 = s.pixels.data() + size_t(y.i1) * size_t(s.width);
     const Color32 a = r0[x.i0], b = r0[x.i1], c = r1[x.i0], d = r1[x.i1];
@@ -59,11 +60,29 @@ void ResampleScaled(const Source& src, std::span<Color32> out, int w, int h) {
     std::vector<Tap> cols(static_cast<size_t>(w)), rows(static_cast<size_t>(h));
     for (int c = 0; c < w; ++c) cols[size_t(c)] = TapAt(float(c) / float(w) * float(src.width), src.width, src.repeat);
     for (int r = 0; r < h; ++r) rows[size_t(r)] = TapAt(float(r) / float(h) * float(src.height), src.height, src.repeat);
+    const size_t rowBytes = size_t(src.width) * 4;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(src.pixels.data());
+    // Separable: the two source rows are blended first (a straight loop the compiler widens),
+    // then each column takes its two texels of that row. The same integers as Sample.
     Rows(h, [&](int begin, int end) {
+        std::vector<std::uint16_t> mixed(rowBytes);
         for (int r = begin; r < end; ++r) {
-            Color32* o = out.data() + size_t(r) * size_t(w);
             const Tap& y = rows[size_t(r)];
-            for (int c = 0; c < w; ++c) o[c] = Sample(src, cols[size_t(c)], y);
+            const std::uint8_t* r0 = bytes + size_t(y.i0) * rowBytes;
+            const std::uint8_t* r1 = bytes + size_t(y.i1) * rowBytes;
+            const unsigned wy = unsigned(y.w), wy0 = 256u - wy;
+            for (size_t i = 0; i < rowBytes; ++i) mixed[i] = std::uint16_t(r0[i] * wy0 + r1[i] * wy);
+            Color32* o = out.data() + size_t(r) * size_t(w);
+            for (int c = 0; c < w; ++c) {
+                const Tap& x = cols[size_t(c)];
+                const std::uint16_t* a = &mixed[size_t(x.i0) * 4];
+                const std::uint16_t* b = &mixed[size_t(x.i1) * 4];
+                const unsigned wx = unsigned(x.w), wx0 = 256u - wx;
+                o[c] = {std::uint8_t((a[0] * wx0 + b[0] * wx + 32768u) >> 16),
+                        std::uint8_t((a[1] * wx0 + b[1] * wx + 32768u) >> 16),
+                        std::uint8_t((a[2] * wx0 + b[2] * wx + 32768u) >> 16),
+                        std::uint8_t((a[3] * wx0 + b[3] * wx + 32768u) >> 16)};
+            }
         }
     });
 }

@@ -6,11 +6,13 @@
 #include "engine/render/Material.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class Object;
+class Resource;
 class Rigidbody;
 class Drivetrain;
 class CarController;
@@ -43,6 +45,9 @@ public:
     engine::CarDynamics* dynamics = nullptr;
     engine::Axles* axles = nullptr;
     engine::Object* shadow = nullptr;
+    // The model this car was made from (set by the loader): held while the car lives, so every
+    // car of one model shares the model's meshes and textures instead of a rebuilt model's.
+    std::shared_ptr<engine::Resource> model;
 
     Car() = default;
     Car(const Car& other);

@@ -146,6 +146,7 @@ Sequence LoadCar::LoadSequence(std::string name, bool async, std::function<void(
     } else {
         Place(model->Root());
     }
+    if (car) car->model = model;
     if (!readAhead.empty()) CarSaveNew::WithdrawRecord(readAhead); // a car that did not read it
     model.reset();
     // The callback waits for the pixels and vertices made in the background.

@@ -3,9 +3,13 @@
 #include "StoredCarScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/car/Car.h"
 #include "game/car/components/CarDecals.h"
 #include "game/car/components/CarPaint.h"
+
+#include <set>
 
 using namespace engine;
 
@@ -114,4 +118,23 @@ TEST_F(Loader, ABackgroundLoadMakesTheCarALoadAtOnceMakes) {
     EXPECT_EQ(atOnce.lines, background.lines);
     EXPECT_TRUE(background.atlasAtCallback) << "the callback came before the vinyls";
     ASSERT_GE(Fixture().decals.size(), 2u);
+}
+
+// Cars of one model share its meshes, however far apart they are loaded: the model stays
+// loaded while a car made from it lives.
+TEST_F(Loader, CarsOfOneModelShareItsMeshes) {
+    auto* second = Object::Create("SecondLoader")->AddComponent<LoadCar>();
+    loader->Load("civic", false);
+    ASSERT_TRUE(loader->loadedCarObject);
+    rt.Step(1.f / 60.f);
+    second->Load("civic", true);
+    for (int i = 0; i < 600 && second->IsCarLoading; ++i) rt.Step(1.f / 60.f);
+    ASSERT_TRUE(second->loadedCarObject);
+    auto meshes = [](Object& car) {
+        std::set<const Mesh*> out;
+        for (MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>(true))
+            if (r->mesh) out.insert(r->mesh.get());
+        return out;
+    };
+    EXPECT_EQ(meshes(*loader->loadedCarObject), meshes(*second->loadedCarObject));
 }

@@ -311,7 +311,7 @@ void BM_MemoryPerCar(benchmark::State& state) {
     // the first car makes what every later one shares (wheels, tips, pictures)
     Object::DestroyImmediate(g.Spawn());
     g.rt.Step(1.f / 60.f);
-    double owned = 0, resident = 0;
+    double owned = 0, resident = 0, copies = 0;
     for (auto _ : state) {
         const std::size_t before = ResidentBytes();
         std::vector<Object*> cars;
@@ -327,6 +327,12 @@ void BM_MemoryPerCar(benchmark::State& state) {
         for (const Mesh* m : meshes)
             if (!modelMeshes.count(m)) bytes += MeshBytes(*m);
         owned = double(bytes) / 30.0 / 1048576.0;
+        copies = 0;
+        for (Object* car : cars)
+            for (MeshRenderer* r : car->GetComponentsInChildren<MeshRenderer>(true))
+                for (const auto& m : r->SharedMaterials())
+                    copies += m && m->name.ends_with(" (Instance)");
+        copies /= 30.0;
         resident = double(after > before ? after - before : 0) / 30.0 / 1048576.0;
         state.PauseTiming();
         for (Object* car : cars) Object::DestroyImmediate(car);
@@ -335,6 +341,7 @@ void BM_MemoryPerCar(benchmark::State& state) {
     }
     state.counters["owned_MB_per_car"] = owned;
     state.counters["resident_MB_per_car"] = resident;
+    state.counters["material_copies_per_car"] = copies;
     state.SetLabel(std::string(tuned ? "tuned car with vinyls" : "stock traffic car") + " in the " + scene);
 }
 BENCHMARK(BM_MemoryPerCar)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "StoredCarScene.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/car/Car.h"
@@ -137,4 +138,34 @@ TEST_F(Loader, CarsOfOneModelShareItsMeshes) {
         return out;
     };
     EXPECT_EQ(meshes(*loader->loadedCarObject), meshes(*second->loadedCarObject));
+}
+
+// A stock car draws with its model's own materials; a part painted another colour gets a copy
+// of its own, and the model's material is left as it was.
+TEST_F(Loader, AStockCarSharesItsModelsMaterialsUntilAPartIsPainted) {
+    loader->Load("civic", false);
+    ASSERT_TRUE(loader->car);
+    auto model = Resources::Load<ObjectTemplate>("Cars/civic");
+    ASSERT_TRUE(model);
+    std::set<const Material*> modelMaterials;
+    for (MeshRenderer* r : model->Root().GetComponentsInChildren<MeshRenderer>(true))
+        for (const auto& m : r->SharedMaterials()) modelMaterials.insert(m.get());
+    auto shared = [&](std::string_view token) {
+        int yes = 0, no = 0;
+        for (MeshRenderer* r : loader->loadedCarObject->GetComponentsInChildren<MeshRenderer>(true))
+            for (const auto& m : r->SharedMaterials())
+                if (m && m->name.find(token) != std::string::npos) (modelMaterials.count(m.get()) ? yes : no)++;
+        return std::pair{yes, no};
+    };
+    EXPECT_GT(shared("body").first, 0);
+    EXPECT_EQ(shared("body").second, 0) << "body materials copied though nothing changed them";
+    EXPECT_EQ(shared("hood").second, 0);
+
+    const Color red(0.9f, 0.05f, 0.05f, 1.f);
+    loader->car->paint->PaintPart(CarPaint::Part::Hood, red);
+    EXPECT_GT(shared("hood").second, 0) << "the painted hood has a copy of its own";
+    EXPECT_EQ(shared("body").second, 0);
+    EXPECT_TRUE(loader->car->paint->GetPartColor(CarPaint::Part::Hood) == red);
+    for (const Material* m : modelMaterials)
+        if (m && m->name.find("hood") != std::string::npos) EXPECT_FALSE(m->MainColor() == red);
 }

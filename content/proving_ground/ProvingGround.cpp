@@ -120,8 +120,18 @@ Object* PlayersCar(LoadCar& loader) {
     return car && car->GetComponent<CarController>() ? car : nullptr;
 }
 
-// A developer test of cars arriving mid-drive: with ROADMERE_ARRIVALS=N set, N copies of the
-// player's stored car are loaded in the background around the player, one every 45 frames
+// With arrivals the car drives itself round a wide circle at about 40 km/h.
+class CruiseInput : public ICarInputSource {
+public:
+    void Sample(const CarTelemetry& car, float, CarInput& input) override {
+        input.throttle = car.speedKmh < 40.f ? 0.6f : 0.f;
+        input.brake = 0;
+        input.steer = 0.2f;
+    }
+};
+
+// A developer test of cars arriving mid-drive: with ROADMERE_ARRIVALS=N set, the car drives
+// itself and N copies of the player's stored car are loaded in the background around it, one every 45 frames
 // after the first two seconds; each start and end goes to the log with its frame number.
 class CarArrivals : public Component {
 public:
@@ -138,7 +148,7 @@ public:
         Object* spot = Object::Create("arrival" + std::to_string(started_));
         Vec3 at = around ? around->Position() : Vec3(0.f);
         float a = float(started_) * 0.628f;
-        spot->SetPosition(at + Vec3(8.f * std::cos(a), 0.f, 8.f * std::sin(a)));
+        spot->SetPosition(at + Vec3(12.f * std::cos(a), 0.f, 12.f * std::sin(a)));
         auto* loader = spot->AddComponent<LoadCar>();
         loader->carParent = spot;
         const int n = started_++;
@@ -173,6 +183,7 @@ public:
         dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, grass));
         if (camera) camera->target = car;
         if (const char* n = std::getenv("ROADMERE_ARRIVALS")) {
+            controller->SetInputSource(std::make_unique<CruiseInput>());
             auto* arrivals = GetObject()->AddComponent<CarArrivals>();
             arrivals->around = car;
             arrivals->count = std::atoi(n);

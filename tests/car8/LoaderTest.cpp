@@ -169,3 +169,19 @@ TEST_F(Loader, AStockCarSharesItsModelsMaterialsUntilAPartIsPainted) {
     for (const Material* m : modelMaterials)
         if (m && m->name.find("hood") != std::string::npos) EXPECT_FALSE(m->MainColor() == red);
 }
+
+// The rims, tyres and tips a car wears stay loaded while it wears them, so the next car with
+// the same parts shares their meshes instead of making the models again.
+TEST_F(Loader, FittedPartsStayLoadedWhileTheCarWearsThem) {
+    CarData record = Fixture();
+    ASSERT_GT(record.wheelsRear, 0);
+    Store("civic", record);
+    loader->Load("civic", false);
+    ASSERT_TRUE(loader->car);
+    Resources::UnloadUnused();
+    EXPECT_TRUE(Resources::IsCached("Wheels/wheel" + std::to_string(record.wheelsRear)));
+    EXPECT_TRUE(Resources::IsCached("Wheels/" + std::to_string(record.inchesRear) + "inches"));
+    Object::DestroyImmediate(loader->loadedCarObject.Get());
+    Resources::UnloadUnused();
+    EXPECT_FALSE(Resources::IsCached("Wheels/wheel" + std::to_string(record.wheelsRear))) << "no longer once the car is gone";
+}

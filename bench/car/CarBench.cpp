@@ -107,9 +107,11 @@ std::string Threads() {
 
 // One layer, a 512 x 512 picture at scale 1 without rotation, into the 1024 atlas, timed
 // against a plain copy of the whole atlas in the same loop. Arg 1: the picture is prepared
-// each time (as after any change); 0: the prepared picture is reused (nothing changed).
+// each time (as after any change); 0: the prepared picture is reused (nothing changed). Second
+// arg: threads of the job pool (0: the engine's default).
 void BM_OneLayerAgainstAtlasCopy(benchmark::State& state) {
     const bool prepare = state.range(0) == 1;
+    JobPool::SetSharedThreads(state.range(1) > 0 ? int(state.range(1)) : JobPool::DefaultThreads());
     Garage g("civic");
     if (!g.model) {
         state.SkipWithError("no car model");
@@ -143,8 +145,9 @@ void BM_OneLayerAgainstAtlasCopy(benchmark::State& state) {
     state.counters["copy_ms"] = copyMs / n;
     state.counters["ratio"] = layerMs / copyMs;
     state.SetLabel(std::string(prepare ? "picture prepared each time, " : "prepared picture reused, ") + Threads());
+    JobPool::SetSharedThreads(JobPool::DefaultThreads());
 }
-BENCHMARK(BM_OneLayerAgainstAtlasCopy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLayerAgainstAtlasCopy)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 // One rotated, sheared layer composed into the edit (512) and view (1024) atlas, its picture
 // prepared each time.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Texture.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/car/Car.h"
 #include "game/car/components/CarDecals.h"
@@ -184,4 +185,23 @@ TEST_F(Loader, FittedPartsStayLoadedWhileTheCarWearsThem) {
     Object::DestroyImmediate(loader->loadedCarObject.Get());
     Resources::UnloadUnused();
     EXPECT_FALSE(Resources::IsCached("Wheels/wheel" + std::to_string(record.wheelsRear))) << "no longer once the car is gone";
+}
+
+// A car with vinyls holds one atlas of its own, and it goes with the car.
+TEST_F(Loader, TheVinylAtlasGoesWithTheCar) {
+    Store("civic", Fixture());
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "background" : "at once");
+        loader->Load("civic", async);
+        ASSERT_TRUE(WaitForLoad());
+        ASSERT_TRUE(loader->car && loader->car->decals->decalsMainTexture);
+        std::weak_ptr<Texture> atlas = loader->car->decals->decalsMainTexture;
+        EXPECT_EQ(loader->car->decals->decalsLowerTexture, nullptr);
+        EXPECT_EQ(loader->car->decals->decalsUpperTexture, nullptr);
+        for (const auto& layer : loader->car->decals->decalsList)
+            EXPECT_EQ(layer->decal, nullptr) << "a working picture kept";
+        Object::DestroyImmediate(loader->loadedCarObject.Get());
+        Resources::UnloadUnused();
+        EXPECT_TRUE(atlas.expired());
+    }
 }

@@ -20,6 +20,7 @@
 #include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -77,7 +78,9 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     int frame = 0;
     bool lastFrame = false;
     runtime.SetFrameStartHook([&] { Input::BeginFrame(frameSeconds); });
+    double drawMs = 0; // of the frame being logged
     runtime.SetRenderHook([&] {
+        auto drawStart = std::chrono::steady_clock::now();
         glViewport(0, 0, window->Width(), window->Height());
         glClearColor(0.05f, 0.06f, 0.09f, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -85,6 +88,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
         UIRenderer::Draw();
         readout.Draw(frameSeconds);
         if (lastFrame && !opt.screenshot.empty()) app::SaveFrame(opt.screenshot, window->Width(), window->Height());
+        drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
     });
     window->onPause = [&](bool paused) { runtime.NotifyPause(paused); };
 
@@ -98,6 +102,8 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     // The loop paces itself at the target frame rate when the driver does not wait for vsync.
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    // ROADMERE_FRAME_LOG=1 logs each frame's main-thread time (update, physics, drawing).
+    const bool frameLog = std::getenv("ROADMERE_FRAME_LOG") != nullptr;
     while (!runtime.QuitRequested()) {
         if (!window->PollEvents([&](const SDL_Event& e) {
                 readout.ProcessEvent(e);
@@ -115,6 +121,10 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
         if (lastFrame) runtime.RequestQuit();
         int fps = Application::TargetFrameRate();
         auto spent = clock::now() - now;
+        if (frameLog)
+            Log::Info("frame " + std::to_string(frame) + ": " +
+                      std::to_string(std::chrono::duration<double, std::milli>(spent).count()) + " ms, drawing " +
+                      std::to_string(drawMs) + " ms");
         if (fps > 0) {
             auto target = std::chrono::microseconds(1000000 / fps);
             if (spent < target) std::this_thread::sleep_for(target - spent);

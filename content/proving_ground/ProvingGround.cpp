@@ -1,5 +1,6 @@
 #include "content/proving_ground/ProvingGround.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -19,6 +20,8 @@
 #include "game/records/PlayerData.h"
 #include "game/world/GameLayers.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace content {
@@ -118,6 +121,48 @@ Object* PlayersCar(LoadCar& loader) {
     return car && car->GetComponent<CarController>() ? car : nullptr;
 }
 
+// With arrivals the car drives itself round a wide circle at about 40 km/h.
+class CruiseInput : public ICarInputSource {
+public:
+    void Sample(const CarTelemetry& car, float, CarInput& input) override {
+        input.throttle = car.speedKmh < 40.f ? 0.6f : 0.f;
+        input.brake = 0;
+        input.steer = 0.2f;
+    }
+};
+
+// A developer test of cars arriving mid-drive: with ROADMERE_ARRIVALS=N set, the car drives
+// itself and N copies of the player's stored car are loaded in the background around it, one every 45 frames
+// after the first two seconds; each start and end goes to the log with its frame number.
+class CarArrivals : public Component {
+public:
+    Ref<Object> around;
+    int count = 0;
+
+    void Update() override {
+        if (started_ >= count || !PlayerData::data) return;
+        if (++frames_ < 120 || (frames_ - 120) % 45 != 0) return;
+        const PlayerData& p = *PlayerData::data;
+        if (p.curPlace < 0 || size_t(p.curPlace) >= p.garagePlace.size()) return;
+        const std::string id = p.garagePlace[size_t(p.curPlace)];
+        if (!CarParams::Contains(id)) return;
+        Object* spot = Object::Create("arrival" + std::to_string(started_));
+        Vec3 at = around ? around->Position() : Vec3(0.f);
+        float a = float(started_) * 0.628f;
+        spot->SetPosition(at + Vec3(12.f * std::cos(a), 0.f, 12.f * std::sin(a)));
+        auto* loader = spot->AddComponent<LoadCar>();
+        loader->carParent = spot;
+        const int n = started_++;
+        Log::Info("arrival " + std::to_string(n) + " starts at frame " + std::to_string(Time::FrameCount()));
+        loader->Load(id, true, [n] {
+            Log::Info("arrival " + std::to_string(n) + " in at frame " + std::to_string(Time::FrameCount()));
+        });
+    }
+
+private:
+    int frames_ = 0, started_ = 0;
+};
+
 // Puts the car on the ground once the scene is live (the loader runs only then): the
 // player's own car when the profile has one, else the box car; keyboard and gamepad drive
 // it and the camera follows it.
@@ -138,6 +183,12 @@ public:
         dyn->surfaceTable.physicMaterials.front().physicMaterial = asphalt;
         dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, grass));
         if (camera) camera->target = car;
+        if (const char* n = std::getenv("ROADMERE_ARRIVALS")) {
+            controller->SetInputSource(std::make_unique<CruiseInput>());
+            auto* arrivals = GetObject()->AddComponent<CarArrivals>();
+            arrivals->around = car;
+            arrivals->count = std::atoi(n);
+        }
     }
 };
 

@@ -70,7 +70,9 @@ void Car::Awake() {
 
 float Car::priceKoef() const { return float(price) / float(Price::car); }
 
-int Car::garageId() const {
+int Car::garageId() const { return GarageIdOf(carName); }
+
+int Car::GarageIdOf(const std::string& carName) {
     if (!PlayerData::data) return 1;
     const auto& places = PlayerData::data->garagePlace;
     int cur = std::clamp<int>(PlayerData::data->curPlace, 0, int(places.size()));

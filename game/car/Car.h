@@ -6,11 +6,13 @@
 #include "engine/render/Material.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 class Object;
+class Resource;
 class Rigidbody;
 class Drivetrain;
 class CarController;
@@ -43,6 +45,9 @@ public:
     engine::CarDynamics* dynamics = nullptr;
     engine::Axles* axles = nullptr;
     engine::Object* shadow = nullptr;
+    // The model this car was made from (set by the loader): held while the car lives, so every
+    // car of one model shares the model's meshes and textures instead of a rebuilt model's.
+    std::shared_ptr<engine::Resource> model;
 
     Car() = default;
     Car(const Car& other);
@@ -57,6 +62,7 @@ public:
     float priceKoef() const;
     // 1 + the number of garage places before the current one that hold this car id.
     int garageId() const;
+    static int GarageIdOf(const std::string& carName);
     std::int32_t SellPrice() const;
 
     // Whether a material is a body panel (repainted when the car becomes a rival).

@@ -8,7 +8,7 @@
 
 using namespace engine;
 
-namespace {
+namespace mesh_combine {
 
 // The vertices one sub-mesh uses, carried into `to`'s space, appended to `out` with its
 // triangles re-indexed into `indices`.
@@ -18,17 +18,24 @@ struct MeshBuffers {
     std::vector<Color> colors;
 };
 
-void AppendSubMesh(const Mesh& mesh, int sub, const Mat4& m, MeshBuffers& out, std::vector<std::uint32_t>& indices,
-                   std::unordered_map<std::uint32_t, std::uint32_t>& remap) {
+// One sub-mesh to merge, its arrays copied from the mesh.
+struct Piece {
+    std::shared_ptr<const MeshBuffers> source; // shared by the pieces of one mesh
+    std::vector<std::uint32_t> triangles;
+    Mat4 m{1.f};
+    size_t group = 0;
+};
+
+void AppendSubMesh(const MeshBuffers& mesh, const std::vector<std::uint32_t>& tris, const Mat4& m, MeshBuffers& out,
+                   std::vector<std::uint32_t>& indices, std::unordered_map<std::uint32_t, std::uint32_t>& remap) {
     const Mat3 normalMatrix = glm::transpose(glm::inverse(Mat3(m)));
-    const auto& v = mesh.Vertices();
-    const auto& n = mesh.Normals();
-    const auto& uv = mesh.UV();
-    const auto& c = mesh.Colors();
+    const auto& v = mesh.vertices;
+    const auto& n = mesh.normals;
+    const auto& uv = mesh.uv;
+    const auto& c = mesh.colors;
     // a mirrored part drew its faces with the winding reversed; baked in, it must be turned back
     const bool mirrored = glm::determinant(Mat3(m)) < 0.f;
     remap.clear();
-    const auto& tris = mesh.GetTriangles(sub);
     for (size_t k = 0; k + 2 < tris.size(); k += 3) {
         std::uint32_t a = tris[k], b = tris[k + 1], c3 = tris[k + 2];
         if (a >= v.size() || b >= v.size() || c3 >= v.size()) continue;
@@ -46,51 +53,88 @@ void AppendSubMesh(const Mesh& mesh, int sub, const Mat4& m, MeshBuffers& out, s
     }
 }
 
-} // namespace
+} // namespace mesh_combine
 
-void MeshCombineRuntime::Start() { Combine(); }
+using namespace mesh_combine;
+
+// Only copied vertex data: the job that merges them never holds a material or a mesh.
+struct MeshCombineRuntime::Work {
+    std::vector<Piece> pieces;
+    size_t groupCount = 0;
+    MeshBuffers merged;
+    std::vector<std::vector<std::uint32_t>> groups;
+    void Merge() {
+        groups.assign(groupCount, {});
+        std::unordered_map<std::uint32_t, std::uint32_t> remap;
+        for (const Piece& p : pieces) AppendSubMesh(*p.source, p.triangles, p.m, merged, groups[p.group], remap);
+    }
+};
+
+bool MeshCombineRuntime::combineInBackground = false;
+
+void MeshCombineRuntime::Awake() { background_ = combineInBackground; }
+
+void MeshCombineRuntime::Start() {
+    if (!background_) {
+        Combine();
+        return;
+    }
+    work_ = std::make_shared<Work>();
+    Gather(*work_, materials_);
+    job_ = engine::JobPool::Shared().Run([work = work_] { work->Merge(); });
+}
+
+void MeshCombineRuntime::Update() {
+    if (!job_ || !job_->Done()) return;
+    job_.reset();
+    auto work = std::move(work_);
+    Apply(*work, std::move(materials_));
+}
 
 void MeshCombineRuntime::Combine() {
-    Object* self = GetObject();
-    std::vector<MeshRenderer*> sources;
-    for (MeshRenderer* r : self->GetComponentsInChildren<MeshRenderer>(false))
-        if (r->Enabled() && r->mesh) sources.push_back(r);
-
-    // The merged mesh lives in this object's space, as a child at its origin.
-    Object* result = Object::Create("combined_mesh_" + self->Name(), self);
-    auto* renderer = result->AddComponent<MeshRenderer>();
-    const Mat4 toLocal = self->WorldToLocalMatrix();
-
+    Work work;
     std::vector<std::shared_ptr<Material>> materials;
-    std::vector<std::vector<std::uint32_t>> groups;
-    MeshBuffers buffers;
-    std::unordered_map<std::uint32_t, std::uint32_t> remap;
+    Gather(work, materials);
+    work.Merge();
+    Apply(work, std::move(materials));
+}
+
+void MeshCombineRuntime::Gather(Work& work, std::vector<std::shared_ptr<Material>>& materials) {
+    Object* self = GetObject();
+    const Mat4 toLocal = self->WorldToLocalMatrix();
     combinedObjects.clear();
-    for (MeshRenderer* r : sources) {
+    for (MeshRenderer* r : self->GetComponentsInChildren<MeshRenderer>(false)) {
+        if (!r->Enabled() || !r->mesh) continue;
         combinedObjects.emplace_back(r->GetObject());
-        r->SetEnabled(false);
+        const Mesh& mesh = *r->mesh;
+        auto source = std::make_shared<MeshBuffers>(
+            MeshBuffers{mesh.Vertices(), mesh.Normals(), mesh.UV(), mesh.Colors()});
         const auto& shared = r->SharedMaterials();
         const Mat4 m = toLocal * r->GetObject()->LocalToWorldMatrix();
-        for (int sub = 0; sub < r->mesh->SubMeshCount(); ++sub) {
+        for (int sub = 0; sub < mesh.SubMeshCount(); ++sub) {
             if (size_t(sub) >= shared.size() || !shared[size_t(sub)]) continue;
             const auto& mat = shared[size_t(sub)];
             size_t g = 0;
             while (g < materials.size() && materials[g]->name != mat->name) ++g;
-            if (g == materials.size()) {
-                materials.push_back(mat);
-                groups.emplace_back();
-            }
-            AppendSubMesh(*r->mesh, sub, m, buffers, groups[g], remap);
+            if (g == materials.size()) materials.push_back(mat);
+            work.pieces.push_back({source, mesh.GetTriangles(sub), m, g});
         }
     }
+    work.groupCount = materials.size();
+}
 
+void MeshCombineRuntime::Apply(Work& work, std::vector<std::shared_ptr<Material>> materials) {
+    Object* self = GetObject();
+    // The merged mesh lives in this object's space, as a child at its origin.
+    Object* result = Object::Create("combined_mesh_" + self->Name(), self);
+    auto* renderer = result->AddComponent<MeshRenderer>();
     auto mesh = std::make_shared<Mesh>("combined_mesh_" + self->Name());
-    mesh->SetVertices(std::move(buffers.vertices));
-    mesh->SetNormals(std::move(buffers.normals));
-    mesh->SetUV(std::move(buffers.uv));
-    mesh->SetColors(std::move(buffers.colors));
-    mesh->SetSubMeshCount(int(std::max<size_t>(1, groups.size())));
-    for (size_t g = 0; g < groups.size(); ++g) mesh->SetTriangles(std::move(groups[g]), int(g));
+    mesh->SetVertices(std::move(work.merged.vertices));
+    mesh->SetNormals(std::move(work.merged.normals));
+    mesh->SetUV(std::move(work.merged.uv));
+    mesh->SetColors(std::move(work.merged.colors));
+    mesh->SetSubMeshCount(int(std::max<size_t>(1, work.groups.size())));
+    for (size_t g = 0; g < work.groups.size(); ++g) mesh->SetTriangles(std::move(work.groups[g]), int(g));
     mesh->RecalculateBounds();
     renderer->mesh = std::move(mesh);
     renderer->SetSharedMaterials(std::move(materials));

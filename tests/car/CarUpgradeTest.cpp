@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -166,4 +168,51 @@ TEST(CarUpgrade, PartAccessAndRatings) {
         EXPECT_GT(r, 0.f);
         EXPECT_LT(r, 1.2f);
     }
+}
+
+// Each rating is a weighted sum; one element at a time moves it by exactly its own weight.
+// The model: 250 power units (power factor 1), 1300 kg (mass factor 1350 / 1300).
+TEST(CarUpgrade, EachElementMovesTheRatingsByItsOwnWeight) {
+    using P = CarUpgrade::Part;
+    const float massInfo = 1350.f / 1300.f;
+    const float engineGain = 0.45f * 0.1f * 0.55f;             // engine element 3
+    const float lighterInfo = 1350.f / (1300.f - 150.f * 0.2f); // mass element 3
+    struct Case {
+        const char* what;
+        std::function<void(TestCar&)> change;
+        float topSpeed, acceleration, handling; // the rise of each rating
+    } cases[] = {
+        {"transmission 0", [](TestCar& c) { c.up->SetPart(P::Transmission, 0, true); },
+         30 * 0.2f / 700, 20 * 0.2f / 1000, 30 * 0.2f / 700},
+        {"nitro 2", [](TestCar& c) { c.up->SetPart(P::Nitro, 2, true); }, 15 * 0.4f / 700, 25 * 0.4f / 1000,
+         10 * 0.4f / 700},
+        {"suspension 1", [](TestCar& c) { c.up->SetPart(P::Suspension, 1, true); }, 0, 20 * 0.15f / 1000,
+         100 * 0.15f / 700},
+        {"tyres 0", [](TestCar& c) { c.up->SetPart(P::Tires, 0, true); }, 0, 15 * 0.33f / 1000, 40 * 0.33f / 700},
+        {"brakes 4", [](TestCar& c) { c.up->SetPart(P::Brakes, 4, true); }, 0, 0, 50 * 0.14f / 700},
+        {"all-wheel drive", [](TestCar& c) { c.d->driveType = DriveType::AllWheelDrive; }, 0, 15.f / 1000,
+         50.f / 700},
+        {"engine 3", [](TestCar& c) { c.up->SetPart(P::Engine, 3, true); }, 0.8f * 250 * engineGain / 700,
+         250 * engineGain * massInfo / 1000, 0},
+        {"mass 3", [](TestCar& c) { c.up->SetPart(P::Mass, 3, true); }, 0, 250 * (lighterInfo - massInfo) / 1000,
+         250 * (lighterInfo - massInfo) / 700},
+    };
+    TestCar stock;
+    EXPECT_NEAR(stock.up->TopSpeed(), (250 * 0.8f - 50) / 700, 1e-6);
+    EXPECT_NEAR(stock.up->Acceleration(), (250 * massInfo - 50) / 1000, 1e-6);
+    EXPECT_NEAR(stock.up->Handling(), (250 * massInfo - 50) / 700, 1e-6);
+    for (const Case& k : cases) {
+        TestCar c;
+        k.change(c);
+        EXPECT_NEAR(c.up->TopSpeed() - stock.up->TopSpeed(), k.topSpeed, 1e-6) << k.what;
+        EXPECT_NEAR(c.up->Acceleration() - stock.up->Acceleration(), k.acceleration, 1e-6) << k.what;
+        EXPECT_NEAR(c.up->Handling() - stock.up->Handling(), k.handling, 1e-6) << k.what;
+    }
+
+    // The power factor divides handling and multiplies the other two: 360 units give 1.2.
+    TestCar strong;
+    strong.d->maxPower = 360;
+    EXPECT_NEAR(strong.up->TopSpeed(), (1.2f * 360 * 0.8f - 50) / 700, 1e-5);
+    EXPECT_NEAR(strong.up->Acceleration(), (360 * 1.2f * massInfo - 50) / 1000, 1e-5);
+    EXPECT_NEAR(strong.up->Handling(), (360 * massInfo / 1.2f - 50) / 700, 1e-5);
 }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -80,6 +84,25 @@ TEST_F(Atlas, BlendsByTheLayerAlphaAndTint) {
     ExpectColor(At(129, 129), Color(0, 1, 0, 1), "white picture tinted green on empty atlas");
 }
 
+TEST_F(Atlas, SeeThroughLayersAddTheirAlphaUpToOne) {
+    // On an empty pixel the first layer is taken as it is; each later one blends the colour
+    // by its own alpha and adds its alpha, capped at one.
+    struct Step {
+        Color picture;
+        Color want;
+    } steps[] = {
+        {Color(1, 0, 0, 0.25f), Color(1, 0, 0, 0.25f)},
+        {Color(0, 0, 1, 0.5f), Color(0.5f, 0, 0.5f, 0.75f)},
+        {Color(0, 1, 0, 0.5f), Color(0.25f, 0.5f, 0.25f, 1)},
+        {Color(1, 1, 1, 0.2f), Color(0.4f, 0.6f, 0.4f, 1)},
+    };
+    for (const Step& k : steps) {
+        Decal d = Layer(Solid(4, 4, k.picture));
+        decals.AddDecal(d, 0);
+        ExpectColor(At(119, 119), k.want, "stacked see-through layers");
+    }
+}
+
 TEST_F(Atlas, RotationShearAndFlipPrepareThePicture) {
     // 40 wide, 20 high: left half red, right half blue. Pictures are sampled bilinearly, so
     // the checks stay away from the edges and the seam.
@@ -118,6 +141,50 @@ TEST_F(Atlas, RotationShearAndFlipPrepareThePicture) {
     flipped.Init(1);
     ExpectColor(flipped.decal->GetPixel(10, 3), kBlue, "flip puts the top half at the bottom");
     ExpectColor(flipped.decal->GetPixel(10, 16), kRed, "and the bottom half at the top");
+}
+
+TEST_F(Atlas, AScaledPictureIsTheTexturesOwnBilinearSampleToALevel) {
+    // An uneven picture, clamped and repeating, shrunk one way and stretched the other.
+    for (WrapMode wrap : {WrapMode::Clamp, WrapMode::Repeat}) {
+        auto pic = Texture::Create(37, 23);
+        pic->SetWrap(wrap);
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x)
+                pic->SetPixel32(x, y, {std::uint8_t(x * 7 % 256), std::uint8_t(y * 11 % 256),
+                                       std::uint8_t((x * y) % 256), std::uint8_t((x + y) * 5 % 256)});
+        Decal d = Layer(pic);
+        d.scale = {1.7f, 0.6f};
+        d.Init(1);
+        ASSERT_EQ(d.width, 62);
+        ASSERT_EQ(d.height, 13);
+        int worst = 0;
+        for (int row = 0; row < d.height; ++row)
+            for (int col = 0; col < d.width; ++col) {
+                Color32 want = Color32::From(pic->GetPixelBilinear(float(col) / 62.f, float(row) / 13.f));
+                Color32 got = d.decal->GetPixel32(col, row);
+                for (auto [a, b] : {std::pair{got.r, want.r}, {got.g, want.g}, {got.b, want.b}, {got.a, want.a}})
+                    worst = std::max(worst, std::abs(int(a) - int(b)));
+            }
+        EXPECT_LE(worst, 1) << (wrap == WrapMode::Clamp ? "clamped" : "repeating");
+    }
+}
+
+TEST_F(Atlas, TheSentAtlasIsItsPixelsRowByRowFromTheBottom) {
+    // What online play sends of a city car: 512 x 512, four bytes a pixel, level 0 first.
+    decals.SetTextures(Decal::Side::LeftSide, 512, true);
+    Decal d = Layer(Solid(6, 6, kRed));
+    decals.AddDecal(d, 0);
+    const Texture& atlas = *decals.decalsMainTexture;
+    std::vector<std::uint8_t> bytes = decals.GetDecalsTextureBytes();
+    ASSERT_GE(bytes.size(), size_t(512 * 512 * 4));
+    for (auto [x, y] : {std::pair{0, 0}, {57, 57}, {60, 61}, {511, 300}}) {
+        const std::uint8_t* p = &bytes[(size_t(y) * 512 + size_t(x)) * 4];
+        Color32 c = atlas.GetPixel32(x, y);
+        EXPECT_EQ((Color32{p[0], p[1], p[2], p[3]}), c) << x << ", " << y;
+    }
+    auto received = Texture::Create(512, 512);
+    ASSERT_TRUE(received->LoadRawTextureData(bytes));
+    EXPECT_TRUE(std::equal(received->Pixels32().begin(), received->Pixels32().end(), atlas.Pixels32().begin()));
 }
 
 TEST_F(Atlas, RightSideMirrorsVerticalPositionUnlessTheModelFlipsIt) {

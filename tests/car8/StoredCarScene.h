@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 class StoredCarScene : public ::testing::Test {
@@ -66,9 +68,13 @@ protected:
         EXPECT_TRUE(r.data) << r.message;
         return r.data ? *r.data : CarData();
     }
-    // Steps frames until the loader is idle (or the cap runs out).
+    // Steps frames until the loader is idle (or the cap runs out). A background load does
+    // its pixel work on the job pool, so the frames are paced a little as a game's would be.
     bool WaitForLoad(int frames = 600) {
-        for (int i = 0; i < frames && loader->IsCarLoading; ++i) rt.Step(1.f / 60.f);
+        for (int i = 0; i < frames && loader->IsCarLoading; ++i) {
+            rt.Step(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         return !loader->IsCarLoading;
     }
 };

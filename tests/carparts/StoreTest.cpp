@@ -331,3 +331,40 @@ TEST_F(Store, OnlyVinylNumbersReachTheResources) {
     EXPECT_FLOAT_EQ(t.save->data->decals[0].rotation, 45.f);
     EXPECT_FALSE(t.decals->decalsList[0]->changed);
 }
+
+// The vinyl editor makes a layer from a picture alone; a picture can also fail to load.
+// Neither layer may vanish from the file on the next save.
+TEST_F(Store, EveryLayerSurvivesASaveAndTheNextRead) {
+    Resources::Register("Vinyls/", [](const std::string& path) -> std::shared_ptr<Resource> {
+        if (path == "Vinyls/13") return nullptr; // this picture fails to load
+        return Texture::Create(8, 8);
+    });
+    CarData d = PaintedRecord(kGreen);
+    for (const char* name : {"13", "250"}) {
+        CarData::DecalSerializable s;
+        s.texture_name = name;
+        s.type = 1;
+        s.scaleX = s.scaleY = 1;
+        d.decals.push_back(s);
+    }
+    WriteRecord("civic_1", d);
+    CarTree t = NewCar();
+    t.save->LoadFromFile();
+    t.save->LoadDecals();
+    ASSERT_EQ(t.decals->decalsList.size(), 2u) << "the layer whose picture failed stays in the list";
+    EXPECT_EQ(t.decals->decalsList[0]->decalImage, nullptr);
+
+    auto made = std::make_shared<Decal>();
+    made->decalImage = Resources::Load<Texture>("Vinyls/412"); // no imageName, as the editor makes it
+    made->side = Decal::Side::TopHood;
+    t.decals->decalsList.push_back(made);
+    t.save->SaveDecals();
+    t.save->SaveToFile();
+
+    CarTree again = NewCar();
+    again.save->LoadFromFile();
+    again.save->LoadDecals();
+    std::vector<std::string> names;
+    for (const auto& layer : again.decals->decalsList) names.push_back(layer->PictureName());
+    EXPECT_EQ(names, (std::vector<std::string>{"13", "250", "412"}));
+}

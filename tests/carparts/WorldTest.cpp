@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace engine;
 
 TEST(Helper, SetLayerReachesInactiveBranchesOnlyWhenAsked) {
@@ -64,8 +67,12 @@ MeshRenderer* Part(Object* parent, const char* name, Vec3 at, std::vector<std::s
 
 } // namespace
 
+// At once, or in the background (vertices merged on the job pool, renderers swapped on a later
+// frame, the parts drawn as they were until then): the same merged mesh.
 TEST(MeshCombineRuntime, KeepsTheLookWithOneRenderer) {
     Runtime rt;
+    for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background" : "at once");
     Object* car = Object::Create("car_body");
     car->SetPosition({5, 0, 2});
     car->SetEulerAngles({0, 30, 0});
@@ -79,8 +86,16 @@ TEST(MeshCombineRuntime, KeepsTheLookWithOneRenderer) {
     const int vertices = a->mesh->VertexCount() + b->mesh->VertexCount() + c->mesh->VertexCount();
     const int indices = a->mesh->IndexCount() + b->mesh->IndexCount() + c->mesh->IndexCount();
 
+    MeshCombineRuntime::combineInBackground = background;
     auto* combiner = car->AddComponent<MeshCombineRuntime>();
+    MeshCombineRuntime::combineInBackground = false;
     rt.Step(1.f / 60.f);
+    for (int frame = 0; frame < 1000 && combiner->Pending(); ++frame) {
+        EXPECT_TRUE(a->Enabled()) << "the parts are drawn until the merged mesh is in";
+        EXPECT_EQ(car->Find("combined_mesh_car_body"), nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        rt.Step(1.f / 60.f);
+    }
 
     Object* merged = car->Find("combined_mesh_car_body");
     ASSERT_NE(merged, nullptr);
@@ -105,4 +120,5 @@ TEST(MeshCombineRuntime, KeepsTheLookWithOneRenderer) {
     combiner->EnableRenderers(true);
     EXPECT_TRUE(a->Enabled());
     EXPECT_FALSE(off->Enabled());
+    }
 }

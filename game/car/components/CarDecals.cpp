@@ -1,5 +1,8 @@
 #include "game/car/components/CarDecals.h"
 
+#include "game/car/components/DecalPixels.h"
+
+#include "engine/core/JobPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
@@ -15,7 +18,6 @@ constexpr float kUnit = 0.0009765625f; // 1 / 1024: atlas units to texture fract
 
 int Nearest(float v) { return int(std::nearbyint(v)); }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 } // namespace
 
 const std::array<std::string, Decal::kSideCount> CarDecals::sidesStrings = {"LeftSide", "RightSide", "TopHood",
@@ -58,14 +60,16 @@ void CarDecals::Init() {
     inGarage = SceneManager::ActiveSceneName() == "garage";
 }
 
-std::shared_ptr<Texture> CarDecals::NewBlankTexture(int size) const {
+std::shared_ptr<Texture> CarDecals::NewBlankTexture(int size) const { return BlankTexture(textureSource.get(), size); }
+
+std::shared_ptr<Texture> CarDecals::BlankTexture(const Texture* source, int size) {
     auto t = Texture::Create(size, size);
-    if (textureSource && textureSource->Width() >= size && textureSource->Height() >= size) {
+    if (source && source->Width() >= size && source->Height() >= size) {
         std::vector<Color32> block;
-        textureSource->GetPixels32(0, 0, size, size, block);
+        source->GetPixels32(0, 0, size, size, block);
         t->SetPixels32(0, 0, size, size, block);
-    } else if (textureSource) {
-        t->Fill(textureSource->GetPixel(0, 0));
+    } else if (source) {
+        t->Fill(source->GetPixel(0, 0));
     } else {
         t->Fill(Color::Clear());
     }
@@ -76,8 +80,20 @@ std::shared_ptr<Texture> CarDecals::NewBlankTexture(int size) const {
 void CarDecals::SetTextures(Decal::Side side, int size, bool onlyMainTexture) {
     Log::Warning("SetTextures(" + sidesStrings[size_t(side)] + ")");
     if (!decalsMainTexture || decalsMainTexture->Width() != size) decalsMainTexture = NewBlankTexture(size);
+    ClearArea(*decalsMainTexture, side);
+    if (!onlyMainTexture) {
+        decalsLowerTexture = NewBlankTexture(size);
+        decalsUpperTexture = NewBlankTexture(size);
+    }
+}
+
+void CarDecals::ClearArea(Texture& atlas, Decal::Side side) const {
+    ClearArea(RectsOf(side), textureSource.get(), atlas);
+}
+
+void CarDecals::ClearArea(const std::vector<Rect>& rects, const Texture* textureSource, Texture& atlas) {
+    const int size = atlas.Width();
     float k = float(size) * kUnit;
-    const auto& rects = RectsOf(side);
     std::vector<Color32> block;
     for (auto it = rects.rbegin(); it != rects.rend(); ++it) {
         int x = Nearest(k * it->x), y = Nearest(k * it->y), w = Nearest(k * it->width), h = Nearest(k * it->height);
@@ -91,27 +107,41 @@ void CarDecals::SetTextures(Decal::Side side, int size, bool onlyMainTexture) {
             block.assign(size_t(x1 - x0) * size_t(y1 - y0),
                          textureSource ? textureSource->GetPixel32(0, 0) : Color32{0, 0, 0, 0});
         }
-        decalsMainTexture->SetPixels32(x0, y0, x1 - x0, y1 - y0, block);
+        atlas.SetPixels32(x0, y0, x1 - x0, y1 - y0, block);
     }
-    if (!onlyMainTexture) {
-        decalsLowerTexture = NewBlankTexture(size);
-        decalsUpperTexture = NewBlankTexture(size);
+}
+
+CarDecals::Layout CarDecals::GetLayout() const {
+    Layout l;
+    for (int i = 0; i < Decal::kSideCount; ++i) {
+        l.rects[size_t(i)] = RectsOf(Decal::Side(i));
+        l.centres[size_t(i)] = CenterOf(Decal::Side(i));
     }
+    l.rightSideFlipVertical = rightSideFlipVertical;
+    return l;
 }
 
 void CarDecals::AddDecal(Decal& decal, int layer) {
     std::shared_ptr<Texture> target = layer < 0 ? decalsLowerTexture : layer == 0 ? decalsMainTexture : decalsUpperTexture;
-    if (!target || !decal.decalImage) return;
-    float k = float(target->Width()) * kUnit;
+    if (!target) return;
+    std::vector<std::string> errors;
+    ComposeLayer(GetLayout(), *target, decal, errors);
+    for (const auto& e : errors) Log::Error(e);
+}
+
+void CarDecals::ComposeLayer(const Layout& layout, Texture& target, Decal& decal, std::vector<std::string>& errors) {
+    if (!decal.decalImage) return;
+    float k = float(target.Width()) * kUnit;
     decal.Init(k);
+    if (!decal.decal) return;
     int a = decal.width, b = decal.height;
-    Vec2 c = CenterOf(decal.side);
+    Vec2 c = layout.centres[size_t(decal.side)];
     int x0 = int(k * (c.x + decal.position.x) - float(decal.offsetX));
     int y0 = int(k * (c.y + decal.position.y) - float(decal.offsetY));
-    if (decal.side == Decal::Side::RightSide && !rightSideFlipVertical)
+    if (decal.side == Decal::Side::RightSide && !layout.rightSideFlipVertical)
         y0 = int(k * (c.y - decal.position.y) - float(decal.offsetY));
-    const auto& rects = RectsOf(decal.side);
-    const int tw = target->Width(), th = target->Height();
+    const auto& rects = layout.rects[size_t(decal.side)];
+    const int tw = target.Width(), th = target.Height();
     for (auto it = rects.rbegin(); it != rects.rend(); ++it) {
         int left = Nearest(std::max(float(x0), k * it->XMin()));
         int bottom = Nearest(std::max(float(y0), k * it->YMin()));
@@ -119,38 +149,97 @@ void CarDecals::AddDecal(Decal& decal, int layer) {
         int top = Nearest(std::min(float(b + y0), k * it->YMax()));
         if (right - left <= 0 || top - bottom <= 0) continue;
         if (left < 0 || bottom < 0) {
-            Log::Error(std::to_string(left) + " - " + std::to_string(bottom));
+            errors.push_back(std::to_string(left) + " - " + std::to_string(bottom));
             left = std::max(left, 0);
             bottom = std::max(bottom, 0);
         }
         if (right > tw || top > th) {
-            Log::Error(std::to_string(right) + " - " + std::to_string(top));
+            errors.push_back(std::to_string(right) + " - " + std::to_string(top));
             right = std::min(right, tw);
             top = std::min(top, th);
         }
         int w = right - left, h = top - bottom;
         if (w <= 0 || h <= 0) continue;
-        if (!decal.decal->GetPixels(left - x0, bottom - y0, w, h, picture_)) continue;
-        if (!target->GetPixels(left, bottom, w, h, target_)) continue;
-        for (size_t i = 0; i < target_.size(); ++i) {
-            Color s = Multiply(picture_[i], decal.color);
-            if (s.a <= 0) continue;
-            Color& t = target_[i];
-            if (t.a == 0) {
-                t = s;
-            } else {
-                t.r += (s.r - t.r) * s.a;
-                t.g += (s.g - t.g) * s.a;
-                t.b += (s.b - t.b) * s.a;
-                t.a = std::min(1.f, t.a + s.a);
-            }
+        const Texture& picture = *decal.decal;
+        const int px = left - x0, py = bottom - y0;
+        if (px < 0 || py < 0 || px + w > picture.Width() || py + h > picture.Height()) {
+            errors.push_back("Texture block outside the image");
+            continue;
         }
-        target->SetPixels(left, bottom, w, h, target_);
+        decal_pixels::BlendBlock({picture.Pixels32(), picture.Width(), picture.Height()}, px, py, target.Pixels32(),
+                                 tw, left, bottom, w, h, decal.color);
+        target.MarkChanged();
     }
 }
 
+int CarDecals::AtlasSize(bool async) const { return async ? qualityInEdit : (inGarage ? qualityInView : qualityInEdit); }
+
+bool CarDecals::HasPictures() const {
+    return std::any_of(decalsList.begin(), decalsList.end(), [](const auto& d) { return d && d->decalImage; });
+}
+
+void CarDecals::PrepareLayers(float textureKoef) {
+    std::vector<Decal*> layers;
+    for (auto& d : decalsList)
+        if (d && d->decalImage) layers.push_back(d.get());
+    // Each layer's picture is its own: they are prepared side by side.
+    JobPool::Shared().ParallelFor(int(layers.size()), 1, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) layers[size_t(i)]->Init(textureKoef);
+    });
+}
+
+bool CarDecals::composeInBackground = false;
+
 void CarDecals::LoadDecals() {
+    // A car without pictures keeps the model's clear vinyl texture: no atlas of its own.
+    if (!decalsMainTexture && !HasPictures()) return;
+    if (composeInBackground && !updatingDecals && GetObject() && GetObject()->GetScene() &&
+        GetObject()->GetScene()->IsLive()) {
+        StartSequence(LoadDecalsInBackground());
+        return;
+    }
+    PrepareLayers(float(AtlasSize(false)) * kUnit);
+    ApplyAreas();
+}
+
+void CarDecals::ApplyAreas() {
+    deferUpload_ = true; // the five areas go up in one upload
     for (int s = 0; s < Decal::kSideCount; ++s) UpdateDecals(Decal::Side(s), false, true, false);
+    deferUpload_ = false;
+    composed_ = false;
+    if (decalsMainTexture) decalsMainTexture->Apply();
+    // Outside editing only the atlas is kept.
+    for (auto& d : decalsList)
+        if (d) d->Release();
+}
+
+Sequence CarDecals::LoadDecalsInBackground() {
+    // The pixels are made on the job pool from copies: a new atlas cleared here, and layers
+    // that share only their (unchanging) pictures with the list.
+    // The blank base is never written after it is made, so the job reads it as it is.
+    const int size = AtlasSize(false);
+    auto atlas = std::make_shared<std::shared_ptr<Texture>>();
+    std::vector<std::shared_ptr<Decal>> layers;
+    for (auto& d : decalsList)
+        if (d && d->decalImage) layers.push_back(std::make_shared<Decal>(*d));
+    auto errors = std::make_shared<std::vector<std::string>>();
+    auto job = JobPool::Shared().Run([atlas, layers, errors, size, source = textureSource, layout = GetLayout()] {
+        *atlas = BlankTexture(source.get(), size);
+        for (int s = 0; s < Decal::kSideCount; ++s) ClearArea(layout.rects[size_t(s)], source.get(), **atlas);
+        for (int s = 0; s < Decal::kSideCount; ++s)
+            for (auto& d : layers)
+                if (int(d->side) == s) ComposeLayer(layout, **atlas, *d, *errors);
+        for (auto& d : layers) d->Release();
+    });
+    updatingDecals = true; // an update started meanwhile is refused, as while any update runs
+    composing_ = true;
+    while (!job->Done()) co_await NextFrame();
+    composing_ = false;
+    updatingDecals = false;
+    for (const auto& e : *errors) Log::Error(e);
+    decalsMainTexture = *atlas;
+    composed_ = true; // the five area updates below only log, set the materials and upload
+    ApplyAreas();
 }
 
 void CarDecals::UpdateDecals(Decal::Side side, bool async, bool useOnlyMainTexture, bool updateOnlyCurrentDecal) {
@@ -175,8 +264,8 @@ Sequence CarDecals::UpdateDecalsSequence(Decal::Side side, bool async, bool useO
     }
     updatingDecals = true;
     if (!updateOnlyCurrentDecal) {
-        int size = async ? qualityInEdit : (inGarage ? qualityInView : qualityInEdit);
-        SetTextures(side, size, useOnlyMainTexture);
+        if (composed_) Log::Warning("SetTextures(" + sidesStrings[size_t(side)] + ")");
+        else SetTextures(side, AtlasSize(async), useOnlyMainTexture);
         if (async) co_await NextFrame();
     }
 
@@ -186,7 +275,7 @@ Sequence CarDecals::UpdateDecalsSequence(Decal::Side side, bool async, bool useO
         if (!d || d->side != side || !d->decalImage) continue;
         hasLayers = true;
         if (!async) {
-            AddDecal(*d, 0);
+            if (!composed_) AddDecal(*d, 0);
         } else if (updateOnlyCurrentDecal) {
             if (curLayer >= 0 && size_t(curLayer) < decalsList.size() && decalsList[size_t(curLayer)]) {
                 Decal& cur = *decalsList[size_t(curLayer)];
@@ -256,7 +345,10 @@ Sequence CarDecals::UpdateDecalsSequence(Decal::Side side, bool async, bool useO
         }
     }
 
-    if (!updateOnlyCurrentDecal && decalsMainTexture) decalsMainTexture->Apply();
+    if (!updateOnlyCurrentDecal && decalsMainTexture) {
+        if (deferUpload_) decalsMainTexture->MarkChanged();
+        else decalsMainTexture->Apply();
+    }
     if (async && !updateOnlyCurrentDecal) co_await NextFrame();
     if (!useOnlyMainTexture) {
         if (decalsLowerTexture) decalsLowerTexture->Apply();

@@ -52,10 +52,44 @@ public:
     std::vector<std::uint8_t> GetDecalsTextureBytes() const;
     void AssignTextureAsDecal(std::shared_ptr<engine::Texture> texture);
 
+    // The model's areas, as a copy the job pool can work from.
+    struct Layout {
+        std::array<std::vector<engine::Rect>, Decal::kSideCount> rects;
+        std::array<engine::Vec2, Decal::kSideCount> centres{};
+        bool rightSideFlipVertical = false;
+    };
+    Layout GetLayout() const;
+    // Composes one layer into `target` by the layout; pure pixel work, so the model's errors
+    // come back as log texts.
+    static void ComposeLayer(const Layout& layout, engine::Texture& target, Decal& decal,
+                             std::vector<std::string>& errors);
+    // Overwrites the area's rectangles of `atlas` with the blank base.
+    void ClearArea(engine::Texture& atlas, Decal::Side side) const;
+    static void ClearArea(const std::vector<engine::Rect>& rects, const engine::Texture* textureSource,
+                          engine::Texture& atlas);
+    // A size x size texture of the blank base's pixels.
+    static std::shared_ptr<engine::Texture> BlankTexture(const engine::Texture* textureSource, int size);
+
+    // While set (by the car loader's background path), LoadDecals composes the atlas on the
+    // job pool and applies it on a later frame.
+    static bool composeInBackground;
+    bool Composing() const { return composing_; }
+
     const std::vector<engine::Rect>& RectsOf(Decal::Side side) const;
     engine::Vec2 CenterOf(Decal::Side side) const;
 
+    // The atlas size of an update: 512 while editing and in the city, 1024 in the garage view.
+    int AtlasSize(bool async) const;
+    bool HasPictures() const;
+    // Prepares every layer's picture for a texture factor, the layers side by side.
+    void PrepareLayers(float textureKoef);
+
 private:
     std::shared_ptr<engine::Texture> NewBlankTexture(int size) const;
-    std::vector<engine::Color> picture_, target_; // reused blocks
+    engine::Sequence LoadDecalsInBackground();
+    // The five area updates of a full load and the one upload after them.
+    void ApplyAreas();
+    bool deferUpload_ = false;
+    bool composed_ = false; // the atlas is already composed: the area updates skip the pixels
+    bool composing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "game/records/RacerLevel.h"
 
 #include <algorithm>
+#include <cstdint>
 
 using namespace engine;
 
@@ -36,6 +37,51 @@ constexpr std::array<Finish, CarPaint::kFinishCount> kFinishes{{
 }};
 
 bool Contains(std::string_view name, std::string_view token) { return name.find(token) != std::string_view::npos; }
+
+// Whether `edited` (a copy of `current` after a change) shows anything other than `current`.
+bool Differs(const Material& edited, const Material& current) {
+    if (edited.GetShader() != current.GetShader() || edited.RenderQueue() != current.RenderQueue()) return true;
+    for (const Material::Value& v : edited.Values()) {
+        switch (v.type) {
+        case PropertyType::Float:
+            if (current.GetFloat(v.id) != v.v.x) return true;
+            break;
+        case PropertyType::Color:
+        case PropertyType::Vector:
+            if (current.GetVector(v.id) != v.v) return true;
+            break;
+        case PropertyType::Texture:
+        case PropertyType::Cube:
+            if (current.GetTexture(v.id) != v.texture) return true;
+            break;
+        }
+    }
+    return false;
+}
+
+// Applies `fn` to the renderer's materials that `match`, giving the renderer copies of its
+// own only when that changes something: a stock car keeps sharing its model's materials.
+// `slots` limits the edit to the first that many slots.
+void Edit(MeshRenderer& r, const std::function<bool(const Material&)>& match,
+          const std::function<void(Material&)>& fn, size_t slots = SIZE_MAX) {
+    bool changes = false;
+    const auto& current = r.SharedMaterials();
+    for (size_t i = 0; i < current.size() && i < slots && !changes; ++i) {
+        if (!current[i] || !match(*current[i])) continue;
+        Material trial(*current[i]);
+        fn(trial);
+        changes = Differs(trial, *current[i]);
+    }
+    if (!changes) return;
+    const auto& own = r.Materials();
+    for (size_t i = 0; i < own.size() && i < slots; ++i)
+        if (own[i] && match(*own[i])) fn(*own[i]);
+}
+
+bool Named(const Material& m, std::string_view token) { return Contains(m.name, token); }
+
+// The material the renderer draws in a slot now (its own copy or the shared one); for reading.
+const std::vector<std::shared_ptr<Material>>& Current(MeshRenderer& r) { return r.SharedMaterials(); }
 
 } // namespace
 
@@ -74,11 +120,13 @@ void CarPaint::Init() {
                      : level >= RacerLevel::matPaint       ? 2
                                                            : 1;
     neonTypesCount = 6;
+    // The reflection is the scene's: it goes on the materials the car draws now, shared ones
+    // included (every car in the scene reflects the same cube map).
     if (auto cube = Resources::Load<TextureAsset>("Cubemaps/" + SceneManager::ActiveSceneName()))
         for (auto& r : renderers)
             if (r)
-                for (auto& m : r->Materials())
-                    if (m && m->HasProperty("_Cube")) m->SetTexture("_Cube", cube);
+                for (const auto& m : Current(*r))
+                    if (m && m->HasProperty("_Cube") && m->GetTexture("_Cube") != cube) m->SetTexture("_Cube", cube);
 }
 
 CarTuningParts* CarPaint::Tuning() const { return car ? car->tuning : nullptr; }
@@ -95,11 +143,8 @@ void CarPaint::SetNeonType(int type) {
 // ---- painting ----
 
 void CarPaint::ForEachMaterial(std::string_view token, const std::function<void(Material&)>& fn) {
-    for (auto& r : renderers) {
-        if (!r) continue;
-        for (auto& m : r->Materials())
-            if (m && Contains(m->name, token)) fn(*m);
-    }
+    for (auto& r : renderers)
+        if (r) Edit(*r, [&](const Material& m) { return Named(m, token); }, fn);
 }
 
 void CarPaint::SetPaint(const Color& c, Material& m) const {
@@ -174,8 +219,7 @@ void CarPaint::PaintWheels(const Color& c) {
         if (!PaintsWheel(i)) continue;
         for (auto& child : Tuning()->NewWheel(i)->Children())
             if (auto* r = child->GetComponent<MeshRenderer>())
-                for (auto& m : r->Materials())
-                    if (m && Contains(m->name, "wheel")) SetPaint(c, *m);
+                Edit(*r, [](const Material& m) { return Named(m, "wheel"); }, [&](Material& m) { SetPaint(c, m); });
     }
 }
 
@@ -185,8 +229,7 @@ void CarPaint::PaintRims(const Color& c) {
         Object* rim = Tuning()->NewRim(i);
         auto* r = rim ? rim->GetComponent<MeshRenderer>() : nullptr;
         if (!r) continue;
-        auto m = r->GetMaterial();
-        if (m && Contains(m->name, "wheel")) SetPaint(c, *m);
+        Edit(*r, [](const Material& m) { return Named(m, "wheel"); }, [&](Material& m) { SetPaint(c, m); }, 1);
     }
 }
 
@@ -197,8 +240,7 @@ void CarPaint::PaintBrakes(const Color& c) {
         if (!brake) continue;
         for (auto& child : brake->Children())
             if (auto* r = child->GetComponent<MeshRenderer>())
-                for (auto& m : r->Materials())
-                    if (m && Contains(m->name, "brakes")) SetPaint(c, *m);
+                Edit(*r, [](const Material& m) { return Named(m, "brakes"); }, [&](Material& m) { SetPaint(c, m); });
     }
 }
 
@@ -266,7 +308,7 @@ int CarPaint::FinishOf(const Material& m) {
 Material* CarPaint::FirstMaterial(std::string_view token) {
     for (auto& r : renderers) {
         if (!r) continue;
-        for (auto& m : r->Materials())
+        for (auto& m : Current(*r))
             if (m && Contains(m->name, token)) return m.get();
     }
     return nullptr;
@@ -291,7 +333,7 @@ Material* CarPaint::PartMaterial(Part p) {
             for (auto& child : t->NewWheel(i)->Children()) {
                 if (child->Name() == "wheel_rim") continue;
                 if (auto* r = child->GetComponent<MeshRenderer>())
-                    for (auto& m : r->Materials())
+                    for (auto& m : Current(*r))
                         if (m && Contains(m->name, "wheel")) return m.get();
             }
         }
@@ -300,7 +342,8 @@ Material* CarPaint::PartMaterial(Part p) {
         for (int i = 0; i < 4; ++i) {
             if (!ReadsWheel(i) || !t->NewRim(i)) continue;
             if (auto* r = t->NewRim(i)->GetComponent<MeshRenderer>())
-                if (auto m = r->GetMaterial(); m && Contains(m->name, "wheel")) return m.get();
+                if (!Current(*r).empty())
+                    if (auto m = Current(*r)[0]; m && Contains(m->name, "wheel")) return m.get();
         }
         return nullptr;
     case Part::Brakes: {
@@ -311,7 +354,7 @@ Material* CarPaint::PartMaterial(Part p) {
         for (int i = 0; i < 4; ++i) {
             if (!ReadsWheel(i) || !t->Brake(i)) continue;
             for (MeshRenderer* r : t->Brake(i)->GetComponentsInChildren<MeshRenderer>(true))
-                for (auto& m : r->Materials())
+                for (auto& m : Current(*r))
                     if (m && Contains(m->name, "brakes")) return m.get();
         }
         return nullptr;

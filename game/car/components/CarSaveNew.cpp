@@ -14,6 +14,7 @@
 #include "game/records/Vinyls.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 using namespace engine;
@@ -36,6 +37,26 @@ void CopyList(const std::vector<bool>& from, std::vector<bool>& to) {
     to.resize(n, false);
 }
 
+struct OfferedRecord {
+    std::string path;
+    CarData::ReadResult read;
+};
+std::vector<OfferedRecord>& Offered() {
+    static std::vector<OfferedRecord> records;
+    return records;
+}
+
+std::optional<CarData::ReadResult> TakeOffered(const std::string& path) {
+    auto& records = Offered();
+    for (auto it = records.begin(); it != records.end(); ++it)
+        if (it->path == path) {
+            std::optional<CarData::ReadResult> read = std::move(it->read);
+            records.erase(it);
+            return read;
+        }
+    return std::nullopt;
+}
+
 // A stored index the model cannot show falls back to the stock part.
 std::int32_t Fitting(std::int32_t index, int count) { return index >= 0 && index < count ? index : 0; }
 
@@ -43,10 +64,21 @@ std::int32_t Fitting(std::int32_t index, int count) { return index >= 0 && index
 
 void CarSaveNew::Init() { car = GetObject()->GetComponent<Car>(); }
 
+void CarSaveNew::OfferRecord(const std::string& path, CarData::ReadResult read) {
+    TakeOffered(path); // the newer read replaces an unused one
+    Offered().push_back({path, std::move(read)});
+}
+
+void CarSaveNew::WithdrawRecord(const std::string& path) { TakeOffered(path); }
+
+std::string CarSaveNew::FilePathFor(const std::string& carName) {
+    std::string name = carName + "_" + std::to_string(Car::GarageIdOf(carName));
+    return PlayerData::ValidCarFileName(name) ? PlayerData::CarFilePath(name) : "";
+}
+
 std::string CarSaveNew::FilePath() const {
     if (!car) return "";
-    std::string name = car->carName + "_" + std::to_string(car->garageId());
-    return PlayerData::ValidCarFileName(name) ? PlayerData::CarFilePath(name) : "";
+    return FilePathFor(car->carName);
 }
 
 std::string CarSaveNew::OldFilePath() const {
@@ -72,7 +104,10 @@ void CarSaveNew::LoadFromFile() {
     // only a plain file is read: anything else at that name counts as a file that cannot be opened
     CarData::ReadResult read;
     read.error = CarData::ReadError::File;
-    if (Files::Exists(path)) read = CarData::ReadFile(path);
+    if (Files::Exists(path)) {
+        auto offered = TakeOffered(path);
+        read = offered ? std::move(*offered) : CarData::ReadFile(path);
+    }
     if (read.data) {
         data = std::make_unique<CarData>(std::move(*read.data));
     } else {
@@ -389,10 +424,9 @@ void CarSaveNew::LoadDecals() {
         }
         auto d = std::make_shared<Decal>();
         d->decalImage = Resources::Load<Texture>("Vinyls/" + s.texture_name);
-        if (!d->decalImage) {
-            Log::Warning("vinyl layer skipped: " + s.texture_name);
-            continue;
-        }
+        // A picture that fails to load keeps its layer: the composition skips it, and the
+        // next save must not drop it from the file.
+        if (!d->decalImage) Log::Warning("vinyl picture missing: " + s.texture_name);
         d->imageName = s.texture_name;
         d->side = Decal::Side(s.type);
         d->flip = s.flip;
@@ -413,7 +447,7 @@ void CarSaveNew::SaveDecals() {
         if (!d) continue;
         CarData::DecalSerializable s;
         s.type = std::int32_t(d->side);
-        s.texture_name = d->imageName;
+        s.texture_name = d->PictureName();
         s.flip = d->flip;
         s.rotation = d->rotation;
         s.perspective = d->perspective;

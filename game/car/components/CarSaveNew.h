@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+
 class Car;
 
 class CarSaveNew : public engine::Component {
@@ -50,6 +51,12 @@ public:
     std::string FilePath() const;
     // The file of an older version, named by the id alone.
     std::string OldFilePath() const;
+    // A car file the loader read ahead (its stream parsed on the job pool): the next
+    // LoadFromFile of that path takes this record instead of reading the file again.
+    static void OfferRecord(const std::string& path, CarData::ReadResult read);
+    static void WithdrawRecord(const std::string& path);
+    // The file of the current garage place's copy of `carName`, as LoadFromFile reads it.
+    static std::string FilePathFor(const std::string& carName);
 
 private:
     void ApplyPaintEntry(CarPaint::Part p, const CarData::CarPaint& entry);

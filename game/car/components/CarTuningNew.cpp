@@ -140,10 +140,12 @@ void CarTuningNew::SetExhaustTip(int to) {
     newExhaustBases.clear();
     const int stock = int(defaultExhausts.size());
     if (to >= 0 && to < stock) {
+        tipModel_.reset();
         ShowStockExhaust(to);
     } else {
         int m = exhaustPivots.empty() ? -1 : CarExhaustTips::Get(CarName(), rearBumper, to - stock);
         auto model = m >= 0 ? Resources::Load<ObjectTemplate>("Exhaust Tips/exhaustTip" + std::to_string(m)) : nullptr;
+        tipModel_ = model;
         Object* exhausts = size_t(rearBumper) < rearBumpers.size() && rearBumpers[size_t(rearBumper)]
                                ? rearBumpers[size_t(rearBumper)]->Find("exhausts")
                                : nullptr;
@@ -274,6 +276,8 @@ void CarTuningNew::SetWheels(int to) {
     // A wheel model the game does not have shows the stock wheels.
     if (!HasWheelModel(to)) to = 0;
     DestroyWheels();
+    for (int i = 0; i < 4; ++i)
+        if (Selected(i)) wheelModels_[size_t(i)].clear();
     ActivateDefaultWheels(to == 0);
     if (wheelsSide != WheelsSide::Rear) wheelsFront = to;
     if (wheelsSide != WheelsSide::Front) wheelsRear = to;
@@ -291,6 +295,7 @@ void CarTuningNew::LoadAndSetWheels(int w) {
         const float s = float(front ? wheelsWidthFrontSetting : wheelsWidthRearSetting);
         const float base = front ? frontWheelsWidth : rearWheelsWidth;
         auto tyreModel = Resources::Load<ObjectTemplate>("Wheels/" + std::to_string(inches) + "inches");
+        wheelModels_[size_t(i)] = {rimModel, tyreModel};
         Object* parent = wheelsRoot[size_t(i)]->Find("wheel");
         if (!rimModel || !tyreModel || !parent) {
             Log::Error("wheel parts missing for wheel " + std::to_string(w));

@@ -5,10 +5,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Resources.h"
 
 #include "game/car/components/CarTuningParts.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,12 @@ public:
     std::string CarName() const;
 
 private:
+    // The rim, tyre and tip models the fitted parts were copied from, held while they are
+    // fitted: cars with the same parts share the models' meshes, and a later car finds them
+    // loaded.
+    std::array<std::vector<std::shared_ptr<engine::Resource>>, 4> wheelModels_;
+    std::shared_ptr<engine::Resource> tipModel_;
+
     void ShowVariant(std::vector<ObjectRef>& list, int& current, int to);
     bool Selected(int wheel) const;
     void ShowStockExhaust(int index);

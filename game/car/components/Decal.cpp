@@ -1,8 +1,10 @@
 #include "game/car/components/Decal.h"
 
+#include "game/car/components/DecalPixels.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <string_view>
 
 using engine::Color;
 using engine::Color32;
@@ -10,39 +12,16 @@ using engine::Texture;
 using engine::Vec2;
 
 namespace {
-// Bytes as floats from a table: the differences of small whole numbers are exact, so the
-// sample below is the texture's integer arithmetic to the last bit.
-const std::array<float, 256> kByte = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[size_t(i)] = float(i);
-    return t;
-}();
-
-// floor without the library call the plain x86-64 target makes of it (exact for the
-// texel coordinates here).
-inline float Floor(float v) {
-    int i = int(v);
-    if (float(i) > v) --i;
-    return float(i);
+decal_pixels::Source SourceOf(const Texture& t) {
+    return {t.Pixels32(), t.Width(), t.Height(), t.Wrap() == engine::WrapMode::Repeat};
 }
 
-// The texture's own bilinear sample, read straight from its pixels where all four texels lie
-// inside (no wrap to work out); the edges go through the texture. Same arithmetic, same result.
-inline Color Bilinear(const Texture& t, std::span<const Color32> px, float u, float v) {
-    const int w = t.Width(), h = t.Height();
-    float fx = u * float(w) - 0.5f, fy = v * float(h) - 0.5f;
-    if (!(fx > -1.f && fy > -1.f && fx < float(w) && fy < float(h))) return t.GetPixelBilinear(u, v);
-    float x0f = Floor(fx), y0f = Floor(fy);
-    int x0 = int(x0f), y0 = int(y0f);
-    if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) return t.GetPixelBilinear(u, v);
-    float tx = fx - x0f, ty = fy - y0f;
-    const Color32* row = px.data() + size_t(y0) * size_t(w) + size_t(x0);
-    Color32 a = row[0], b = row[1], c = row[w], d = row[w + 1];
-    auto mix = [&](std::uint8_t pa, std::uint8_t pb, std::uint8_t pc, std::uint8_t pd) {
-        float bottom = kByte[pa] + (kByte[pb] - kByte[pa]) * tx, top = kByte[pc] + (kByte[pd] - kByte[pc]) * tx;
-        return (bottom + (top - bottom) * ty) / 255.f;
-    };
-    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+// A working picture of this size that no other layer shares (a copied layer shares its
+// prepared picture until one of them is prepared again).
+void Reuse(std::shared_ptr<Texture>& t, int w, int h) {
+    if (t && t.use_count() == 1 && t->Width() == w && t->Height() == h) return;
+    t = Texture::Create(w, h);
+    t->SetWrap(engine::WrapMode::Clamp); // no bleeding of one edge into the other
 }
 } // namespace
 
@@ -57,13 +36,30 @@ const char* Decal::SideName(Side s) {
     return "";
 }
 
+std::string Decal::PictureName() const {
+    if (!decalImage) return imageName;
+    static constexpr std::string_view kLibrary = "Vinyls/";
+    const std::string& path = decalImage->ResourcePath();
+    if (path.starts_with(kLibrary)) return path.substr(kLibrary.size());
+    return decalImage->name.empty() ? imageName : decalImage->name;
+}
+
 Vec2 Decal::RotatePoint(Vec2 p, float angle) {
     float a = angle * 0.017453292f;
     float c = std::cos(a), s = std::sin(a);
     return {p.x * c + p.y * s, p.y * c - p.x * s};
 }
 
+bool Decal::Prepared::Same(const Prepared& o) const {
+    return !image.owner_before(o.image) && !o.image.owner_before(image) && !image.expired() && k == o.k &&
+           scale == o.scale && rotation == o.rotation && perspective == o.perspective && flip == o.flip;
+}
+
 void Decal::Init(float k) {
+    // A layer whose picture and placement did not change keeps its prepared picture.
+    Prepared now{decalImage, k, scale, rotation, perspective, flip};
+    if (isInit && decal && prepared_.Same(now)) return;
+    prepared_ = now;
     SetSize(scale.x * k, scale.y * k);
     if (rotation != 0.f || perspective != 0.f) SetRotation();
     if (flip) Flip();
@@ -74,17 +70,8 @@ void Decal::SetSize(float sw, float sh) {
     if (!decalImage) return;
     width = std::max(1, int(float(decalImage->Width()) * sw));
     height = std::max(1, int(float(decalImage->Height()) * sh));
-    if (!decal || decal->Width() != width || decal->Height() != height) {
-        decal = engine::Texture::Create(width, height);
-        decal->SetWrap(engine::WrapMode::Clamp); // no bleeding of one edge into the other
-    }
-    const Texture& src = *decalImage;
-    std::span<const Color32> in = src.Pixels32();
-    std::span<Color32> out = decal->Pixels32();
-    for (int row = 0; row < height; ++row)
-        for (int col = 0; col < width; ++col)
-            out[size_t(row) * size_t(width) + size_t(col)] =
-                Color32::From(Bilinear(src, in, float(col) / float(width), float(row) / float(height)));
+    Reuse(decal, width, height);
+    decal_pixels::ResampleScaled(SourceOf(*decalImage), decal->Pixels32(), width, height);
     decal->MarkChanged();
     offsetX = width / 2;
     offsetY = height / 2;
@@ -105,24 +92,7 @@ void Decal::SetRotation() {
     int H = std::max(1, int(hi.y - lo.y));
     auto turned = engine::Texture::Create(W, H);
     turned->SetWrap(engine::WrapMode::Clamp);
-    const Texture& src = *decal;
-    std::span<const Color32> in = src.Pixels32();
-    std::span<Color32> out = turned->Pixels32();
-    // RotatePoint by -rotation, its sine and cosine taken once
-    const float a = -rotation * 0.017453292f, ca = std::cos(a), sa = std::sin(a);
-    const Color32 clear = Color32::From(Color::Clear());
-    for (int row = 0; row < H; ++row) {
-        for (int col = 0; col < W; ++col) {
-            Vec2 p(float(col - W / 2), float(row - H / 2));
-            Vec2 q(p.x * ca + p.y * sa, p.y * ca - p.x * sa);
-            q += Vec2(float(offsetX), float(offsetY));
-            q.x = q.x - perspective * hx * (q.y - hy) / hy;
-            Color32 c = clear;
-            if (q.x >= 0 && q.x < float(width) && q.y >= 0 && q.y < float(height))
-                c = Color32::From(Bilinear(src, in, q.x / float(width), q.y / float(height)));
-            out[size_t(row) * size_t(W) + size_t(col)] = c;
-        }
-    }
+    decal_pixels::ResampleTurned(SourceOf(*decal), {rotation, perspective, offsetX, offsetY}, turned->Pixels32(), W, H);
     turned->MarkChanged();
     decal = std::move(turned);
     offsetX = W / 2;
@@ -138,4 +108,9 @@ void Decal::Flip() {
         std::swap_ranges(px.begin() + long(r) * width, px.begin() + long(r + 1) * width,
                          px.begin() + long(height - 1 - r) * width);
     decal->MarkChanged();
+}
+
+void Decal::Release() {
+    decal.reset();
+    isInit = false;
 }

@@ -18,7 +18,7 @@ public:
     bool changed = false;
     Side side = Side::LeftSide;
     std::shared_ptr<engine::Texture> decalImage; // the vinyl picture
-    std::string imageName;                       // its library number, "1" … "600"
+    std::string imageName;                       // its library number, "1" … "600"; kept for a missing picture
     std::shared_ptr<engine::Texture> decal;      // working copy after scale, shear, rotation, flip
     bool isInit = false;
     engine::Color color = engine::Color::White();
@@ -30,10 +30,28 @@ public:
     engine::Vec2 scale{1.f};
     int offsetX = 0, offsetY = 0;
 
+    // The library number of the picture the layer shows: taken from the picture itself, so a
+    // layer made from a picture alone is stored by it; `imageName` when there is no picture.
+    std::string PictureName() const;
+
     // k = target texture size / 1024.
     void Init(float textureKoef);
     void SetSize(float sw, float sh);
     void SetRotation();
     void Flip();
     static engine::Vec2 RotatePoint(engine::Vec2 p, float angle);
+    // Drops the prepared picture (the next Init makes it again).
+    void Release();
+
+private:
+    // What the prepared picture was made from.
+    struct Prepared {
+        std::weak_ptr<engine::Texture> image; // by owner: a freed picture's address is never mistaken
+        float k = 0;
+        engine::Vec2 scale{0.f};
+        float rotation = 0, perspective = 0;
+        bool flip = false;
+        bool Same(const Prepared& o) const;
+    };
+    Prepared prepared_;
 };

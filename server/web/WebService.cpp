@@ -1,0 +1,206 @@
+#include "server/web/WebService.h"
+
+#include "server/web/Guid.h"
+#include "server/web/NameRules.h"
+#include "server/web/ServerLog.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+
+namespace web {
+
+namespace {
+
+const std::string malformed = "400";
+const std::string tooMany = "429";
+const std::string trouble = "500";
+
+// The one value of a field that must be present exactly once.
+std::optional<std::string> Field(const Form& form, const std::string& name) {
+    const auto [first, last] = form.equal_range(name);
+    if (first == last || std::next(first) != last) return std::nullopt;
+    return first->second;
+}
+
+bool HasMarker(const Form& form, const std::string& marker) {
+    const auto v = Field(form, marker);
+    return v && *v == marker;
+}
+
+} // namespace
+
+WebService::WebService(Storage& storage, WebOptions options)
+    : storage_(storage),
+      options_(std::move(options)),
+      messageRules_(options_.blockList),
+      nameLookupPerGuid_(options_.limits.nameLookupPerGuid),
+      nameLookupPerAddress_(options_.limits.nameLookupPerAddress),
+      messagePerGuid_(options_.limits.messagePerGuid),
+      messagePerAddress_(options_.limits.messagePerAddress),
+      registerPerGuid_(options_.limits.registerPerGuid),
+      registerPerAddress_(options_.limits.registerPerAddress),
+      reportPerGuid_(options_.limits.reportPerGuid),
+      reportPerAddress_(options_.limits.reportPerAddress) {}
+
+WebService::~WebService() { Stop(); }
+
+double WebService::Now() const {
+    if (options_.clock) return options_.clock();
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+template <class F>
+std::string WebService::Guarded(const char* what, F&& answer) {
+    try {
+        return answer();
+    } catch (const std::exception& e) {
+        LogLine(std::string("web: ") + what + " failed: " + e.what());
+        return trouble;
+    }
+}
+
+std::string WebService::GetName(const Form& form, const std::string& address) {
+    if (!nameLookupPerAddress_.Allow(address, Now())) return tooMany;
+    const auto guidField = HasMarker(form, "get_name") ? Field(form, "guid") : std::nullopt;
+    const auto guid = guidField ? NormalizeGuid(*guidField) : std::nullopt;
+    if (!guid) return malformed;
+    if (!nameLookupPerGuid_.Allow(*guid, Now())) return tooMany;
+    return Guarded("name lookup", [&] {
+        const auto name = storage_.NameOf(*guid);
+        return name ? *name : std::string("ok");
+    });
+}
+
+std::string WebService::Register(const Form& form, const std::string& address) {
+    if (!registerPerAddress_.Allow(address, Now())) return tooMany;
+    const bool marked = HasMarker(form, "register");
+    const auto guidField = marked ? Field(form, "guid") : std::nullopt;
+    const auto guid = guidField ? NormalizeGuid(*guidField) : std::nullopt;
+    const auto nameField = marked ? Field(form, "name") : std::nullopt;
+    if (!guid || !nameField) return malformed;
+    if (!registerPerGuid_.Allow(*guid, Now())) return tooMany;
+    const NameCheck name = NameRules::Check(*nameField);
+    if (name.verdict == NameCheck::Verdict::BadLength) return "1";
+    if (name.verdict == NameCheck::Verdict::NotAllowed) return "2";
+    return Guarded("registration", [&]() -> std::string {
+        switch (storage_.Register(*guid, name.name, name.key, static_cast<std::int64_t>(Now()))) {
+        case Registration::Registered:
+        case Registration::AlreadyTheirs: return "ok";
+        case Registration::Taken:
+        case Registration::HasOtherName: return "3";
+        }
+        return trouble;
+    });
+}
+
+std::string WebService::SendMessage(const Form& form, const std::string& address) {
+    if (!messagePerAddress_.Allow(address, Now())) return tooMany;
+    const bool marked = HasMarker(form, "send_message");
+    const auto guidField = marked ? Field(form, "guid") : std::nullopt;
+    const auto guid = guidField ? NormalizeGuid(*guidField) : std::nullopt;
+    const auto messageField = marked ? Field(form, "message") : std::nullopt;
+    if (!guid || !messageField) return malformed;
+    if (!messagePerGuid_.Allow(*guid, Now())) return tooMany;
+    const MessageCheck message = messageRules_.Check(*messageField);
+    switch (message.verdict) {
+    case MessageCheck::Verdict::Malformed: return malformed;
+    case MessageCheck::Verdict::TooLong: return "1";
+    case MessageCheck::Verdict::Blocked: return "2";
+    case MessageCheck::Verdict::Good: break;
+    }
+    return Guarded("message", [&]() -> std::string {
+        const auto now = static_cast<std::int64_t>(Now());
+        if (storage_.BlockedUntil(*guid) > now) return "2";
+        storage_.AddMessage(*guid, message.text, now);
+        return "ok" + message.text;
+    });
+}
+
+std::string WebService::ReportSpam(const Form& form, const std::string& address) {
+    if (!reportPerAddress_.Allow(address, Now())) return tooMany;
+    const bool marked = HasMarker(form, "spam");
+    const auto guidField = marked ? Field(form, "guid_sender") : std::nullopt;
+    const auto reporter = guidField ? NormalizeGuid(*guidField) : std::nullopt;
+    const auto nameField = marked ? Field(form, "name") : std::nullopt;
+    const auto messageField = marked ? Field(form, "message") : std::nullopt;
+    if (!reporter || !nameField || !messageField) return malformed;
+    if (nameField->size() > 4 * NameRules::maxLength + 64 || messageField->size() > 8 * MessageRules::maxLength + 64)
+        return malformed;
+    if (!reportPerGuid_.Allow(*reporter, Now())) return tooMany;
+    return Guarded("spam report", [&]() -> std::string {
+        const auto now = static_cast<std::int64_t>(Now());
+        const NameCheck name = NameRules::Check(*nameField);
+        SpamReport report{*reporter, *nameField, "", *messageField, now};
+        if (name.verdict == NameCheck::Verdict::Good) report.reportedGuid = storage_.GuidOfName(name.key).value_or("");
+        storage_.AddSpamReport(report);
+        if (!report.reportedGuid.empty() && report.reportedGuid != *reporter &&
+            storage_.ReportersOf(report.reportedGuid, now - day) >= reportersToBlock &&
+            storage_.BlockedUntil(report.reportedGuid) <= now) {
+            storage_.BlockUntil(report.reportedGuid, now + day);
+            LogLine("web: player " + GuidForLog(report.reportedGuid) + " blocked from chat for a day");
+        }
+        return "ok";
+    });
+}
+
+int WebService::Start(const std::string& address, int port) {
+    Stop();
+    server_ = std::make_unique<httplib::Server>();
+    auto& s = *server_;
+    const auto workers = static_cast<std::size_t>(std::max(1, options_.workerThreads));
+    s.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    s.set_payload_max_length(options_.maxBodyBytes);
+    s.set_read_timeout(options_.timeoutSeconds, 0);
+    s.set_write_timeout(options_.timeoutSeconds, 0);
+    s.set_keep_alive_timeout(options_.timeoutSeconds);
+
+    using Handler = std::string (WebService::*)(const Form&, const std::string&);
+    const std::pair<const char*, Handler> routes[] = {
+        {"/roadmere/get_name.php", &WebService::GetName},
+        {"/roadmere/register.php", &WebService::Register},
+        {"/roadmere/send_message.php", &WebService::SendMessage},
+        {"/roadmere/spam.php", &WebService::ReportSpam},
+    };
+    for (const auto& [path, handler] : routes) {
+        s.Post(path, [this, handler = handler](const httplib::Request& req, httplib::Response& res) {
+            res.set_content((this->*handler)(req.params, req.remote_addr), "text/plain; charset=utf-8");
+        });
+    }
+    // Transport refusals (unknown path, oversized body, unreadable request) answer with their
+    // status code alone, so they stay within three characters too.
+    s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::to_string(res.status), "text/plain; charset=utf-8");
+    });
+
+    const int bound = port == 0 ? s.bind_to_any_port(address) : (s.bind_to_port(address, port) ? port : -1);
+    if (bound < 0) {
+        server_.reset();
+        return -1;
+    }
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    listener_ = std::thread([this, ended] {
+        server_->listen_after_bind();
+        *ended = true;
+    });
+    // Answer only once the listener thread is inside its accept loop.
+    while (!server_->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (*ended) {
+        Stop();
+        return -1;
+    }
+    return bound;
+}
+
+void WebService::Stop() {
+    if (!server_) return;
+    server_->stop();
+    if (listener_.joinable()) listener_.join();
+    server_.reset();
+}
+
+} // namespace web

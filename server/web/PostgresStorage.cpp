@@ -51,6 +51,8 @@ PostgresStorage::PostgresStorage(const std::string& conninfo, int connections) {
             PGconn* c = PQconnectdb(conninfo.c_str());
             if (c) all_.push_back(c);
             if (!c || PQstatus(c) != CONNECTION_OK) Fail(c, "connect");
+            // Notices ("relation already exists, skipping") are not worth a log line.
+            PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
             idle_.push_back(c);
         }
         // Concurrent first starts may race on CREATE ... IF NOT EXISTS; one lock settles it.
@@ -126,7 +128,7 @@ void PostgresStorage::AddSpamReport(const SpamReport& s) {
 }
 
 int PostgresStorage::ReportersOf(const std::string& guid, std::int64_t since) {
-    auto r = Query("SELECT COUNT(DISTINCT reporter) FROM spam_reports WHERE reported_guid = $1 AND reported >= $2",
+    auto r = Query("SELECT COUNT(DISTINCT reporter) FROM spam_reports WHERE reported_guid = $1 AND reporter <> reported_guid AND reported >= $2",
                    {guid, std::to_string(since)});
     return r.rows.empty() ? 0 : std::atoi(r.rows[0][0].c_str());
 }

@@ -156,7 +156,7 @@ int SqliteStorage::ReportersOf(const std::string& guid, std::int64_t since) {
     std::lock_guard lock(mutex_);
     Statement s(*this, Prepare(reportersOf_,
                                "SELECT COUNT(DISTINCT reporter) FROM spam_reports"
-                               " WHERE reported_guid = ? AND reported >= ?"));
+                               " WHERE reported_guid = ? AND reporter <> reported_guid AND reported >= ?"));
     s.Text(guid).Int(since);
     return s.Step() ? static_cast<int>(s.ColumnInt(0)) : 0;
 }

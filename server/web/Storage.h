@@ -42,7 +42,7 @@ public:
     virtual std::vector<std::string> MessagesOf(const std::string& guid) = 0;
 
     virtual void AddSpamReport(const SpamReport& report) = 0;
-    // How many different players reported `guid` at `since` or later.
+    // How many different players other than itself reported `guid` at `since` or later.
     virtual int ReportersOf(const std::string& guid, std::int64_t since) = 0;
 
     virtual void BlockUntil(const std::string& guid, std::int64_t until) = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The web service's settings from the server's data folder:
 //   web.json       {"postgres": "<libpq connection string>", "postgresConnections": 4,
-//                   "workerThreads": 64, "maxBodyBytes": 16384, "timeoutSeconds": 5,
+//                   "workerThreads": 64, "maxBodyBytes": 8192, "timeoutSeconds": 5,
 //                   "limits": {"messagePerAddress": [200, 60], ...}}   (every key optional)
 //   blocklist.txt  one blocked word a line; lines starting with '#' are comments
 // A limit is [requests, seconds]; its names are those of `Limits`.

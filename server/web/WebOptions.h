@@ -23,7 +23,7 @@ struct Limits {
 struct WebOptions {
     Limits limits;
     std::vector<std::string> blockList;
-    std::size_t maxBodyBytes = 16 * 1024;
+    std::size_t maxBodyBytes = 8 * 1024; // cpp-httplib refuses longer forms anyway
     int timeoutSeconds = 5;   // reading a request, writing an answer, idle keep-alive
     int workerThreads = 64;   // each open connection holds one while it is served
     // Seconds since 1970; tests move it to cross a day.

@@ -40,6 +40,10 @@ struct ScriptedServer {
             res.set_content(std::string(100 * 1024, 'x'), "text/plain");
         });
         server.Post("/fast", [](const httplib::Request&, httplib::Response& res) { res.set_content("fast", "text/plain"); });
+        // A foreign error page must not pass for an answer.
+        server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>no such page here</html>", "text/html");
+        });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(1ms);

@@ -42,10 +42,13 @@ TEST_P(HostileInputTest, SqlInEveryFieldIsJustText) {
 }
 
 TEST_P(HostileInputTest, OversizedBodiesAreRefusedAndTheServiceGoesOn) {
-    const std::string huge = "send_message=send_message&guid=" + Guid(1) + "&message=" + std::string(10 << 20, 'a');
-    const Answer a = Post("/roadmere/send_message.php", huge);
-    EXPECT_EQ(a.status, 413);
-    EXPECT_EQ(a.text, "413");
+    for (const std::size_t size : {std::size_t(64) << 10, std::size_t(10) << 20}) {
+        const std::string huge = "send_message=send_message&guid=" + Guid(1) + "&message=" + std::string(size, 'a');
+        // The form parser has a cap of its own; a body of another type meets only ours.
+        const Answer a = Post("/roadmere/send_message.php", huge, size < (1 << 20) ? "text/plain" : "application/x-www-form-urlencoded");
+        EXPECT_EQ(a.status, 413) << size;
+        EXPECT_EQ(a.text, "413") << size;
+    }
     EXPECT_EQ(Send(Guid(1), "after"), "okafter");
     EXPECT_TRUE(storage->MessagesOf(Guid(1)) == std::vector<std::string>{"after"});
 }

@@ -83,6 +83,7 @@ HttpResult HttpClient::Send(const Job& job) const {
     client.set_read_timeout(timeout);
     client.set_write_timeout(timeout);
     client.set_keep_alive(false);
+    client.set_tcp_nodelay(true);
 
     HttpResult result;
     bool tooLarge = false, late = false;

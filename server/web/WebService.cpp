@@ -6,6 +6,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -158,6 +160,8 @@ int WebService::Start(const std::string& address, int port) {
     s.set_read_timeout(options_.timeoutSeconds, 0);
     s.set_write_timeout(options_.timeoutSeconds, 0);
     s.set_keep_alive_timeout(options_.timeoutSeconds);
+    // Small answers: without this, Nagle and delayed acknowledgements add tens of milliseconds.
+    s.set_tcp_nodelay(true);
 
     using Handler = std::string (WebService::*)(const Form&, const std::string&);
     const std::pair<const char*, Handler> routes[] = {
@@ -177,11 +181,20 @@ int WebService::Start(const std::string& address, int port) {
         res.set_content(std::to_string(res.status), "text/plain; charset=utf-8");
     });
 
+    // cpp-httplib listens with a backlog of 5: a burst of new connections past that waits a
+    // whole SYN retry (a second). Listening again on the same socket raises it.
+    auto listening = std::make_shared<std::atomic<int>>(-1);
+    s.set_socket_options([listening](socket_t sock) {
+        const int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        *listening = sock;
+    });
     const int bound = port == 0 ? s.bind_to_any_port(address) : (s.bind_to_port(address, port) ? port : -1);
     if (bound < 0) {
         server_.reset();
         return -1;
     }
+    if (*listening >= 0) ::listen(*listening, listenBacklog);
     auto ended = std::make_shared<std::atomic<bool>>(false);
     listener_ = std::thread([this, ended] {
         server_->listen_after_bind();

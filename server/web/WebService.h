@@ -30,6 +30,7 @@ class WebService {
 public:
     static constexpr int reportersToBlock = 3;
     static constexpr std::int64_t day = 24 * 60 * 60;
+    static constexpr int listenBacklog = 1024;
 
     WebService(Storage& storage, WebOptions options);
     ~WebService();

@@ -6,6 +6,7 @@
 #include "server/web/PostgresStorage.h"
 #include "server/web/SqliteStorage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -30,9 +31,9 @@ void ServiceRig::SetUp() {
         conninfo_ = cluster->NewDatabase(error);
         ASSERT_FALSE(conninfo_.empty()) << error;
     } else {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("roadmere-web-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '-');
+        folder_ = std::filesystem::temp_directory_path() / ("roadmere-web-" + std::to_string(::getpid()) + "-" + test);
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }

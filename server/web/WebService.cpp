@@ -92,6 +92,8 @@ std::string WebService::Register(const Form& form, const std::string& address) {
     return Guarded("registration", [&]() -> std::string {
         switch (storage_.Register(*guid, name.name, name.key, static_cast<std::int64_t>(Now()))) {
         case Registration::Registered:
+            LogLine("web: player " + GuidForLog(*guid) + " registered a name");
+            return "ok";
         case Registration::AlreadyTheirs: return "ok";
         case Registration::Taken:
         case Registration::HasOtherName: return "3";

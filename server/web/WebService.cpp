@@ -13,6 +13,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace web {
 
@@ -66,33 +67,56 @@ std::string WebService::Guarded(const char* what, F&& answer) {
     }
 }
 
+namespace {
+
+// A request past the limits and the form checks, or the refusal to answer it with.
+struct Admission {
+    std::string refusal; // empty when admitted
+    std::string guid;    // normalised
+    std::vector<std::string> fields;
+};
+
+// The order matters: the address pays for every request, the id only for well-formed ones.
+Admission Admit(const Form& form, const std::string& address, double now, RateLimiter& perAddress,
+                RateLimiter& perGuid, const std::string& marker, const std::string& guidField,
+                std::initializer_list<const char*> fields) {
+    Admission a;
+    if (!perAddress.Allow(address, now)) return {tooMany};
+    if (!HasMarker(form, marker)) return {malformed};
+    const auto guidText = Field(form, guidField);
+    const auto guid = guidText ? NormalizeGuid(*guidText) : std::nullopt;
+    if (!guid) return {malformed};
+    a.guid = *guid;
+    for (const char* name : fields) {
+        auto value = Field(form, name);
+        if (!value) return {malformed};
+        a.fields.push_back(std::move(*value));
+    }
+    if (!perGuid.Allow(a.guid, now)) return {tooMany};
+    return a;
+}
+
+} // namespace
+
 std::string WebService::GetName(const Form& form, const std::string& address) {
-    if (!nameLookupPerAddress_.Allow(address, Now())) return tooMany;
-    const auto guidField = HasMarker(form, "get_name") ? Field(form, "guid") : std::nullopt;
-    const auto guid = guidField ? NormalizeGuid(*guidField) : std::nullopt;
-    if (!guid) return malformed;
-    if (!nameLookupPerGuid_.Allow(*guid, Now())) return tooMany;
+    const auto in = Admit(form, address, Now(), nameLookupPerAddress_, nameLookupPerGuid_, "get_name", "guid", {});
+    if (!in.refusal.empty()) return in.refusal;
     return Guarded("name lookup", [&] {
-        const auto name = storage_.NameOf(*guid);
+        const auto name = storage_.NameOf(in.guid);
         return name ? *name : std::string("ok");
     });
 }
 
 std::string WebService::Register(const Form& form, const std::string& address) {
-    if (!registerPerAddress_.Allow(address, Now())) return tooMany;
-    const bool marked = HasMarker(form, "register");
-    const auto guidField = marked ? Field(form, "guid") : std::nullopt;
-    const auto guid = guidField ? NormalizeGuid(*guidField) : std::nullopt;
-    const auto nameField = marked ? Field(form, "name") : std::nullopt;
-    if (!guid || !nameField) return malformed;
-    if (!registerPerGuid_.Allow(*guid, Now())) return tooMany;
-    const NameCheck name = NameRules::Check(*nameField);
+    const auto in = Admit(form, address, Now(), registerPerAddress_, registerPerGuid_, "register", "guid", {"name"});
+    if (!in.refusal.empty()) return in.refusal;
+    const NameCheck name = NameRules::Check(in.fields[0]);
     if (name.verdict == NameCheck::Verdict::BadLength) return "1";
     if (name.verdict == NameCheck::Verdict::NotAllowed) return "2";
     return Guarded("registration", [&]() -> std::string {
-        switch (storage_.Register(*guid, name.name, name.key, static_cast<std::int64_t>(Now()))) {
+        switch (storage_.Register(in.guid, name.name, name.key, static_cast<std::int64_t>(Now()))) {
         case Registration::Registered:
-            LogLine("web: player " + GuidForLog(*guid) + " registered a name");
+            LogLine("web: player " + GuidForLog(in.guid) + " registered a name");
             return "ok";
         case Registration::AlreadyTheirs: return "ok";
         case Registration::Taken:
@@ -103,14 +127,10 @@ std::string WebService::Register(const Form& form, const std::string& address) {
 }
 
 std::string WebService::SendMessage(const Form& form, const std::string& address) {
-    if (!messagePerAddress_.Allow(address, Now())) return tooMany;
-    const bool marked = HasMarker(form, "send_message");
-    const auto guidField = marked ? Field(form, "guid") : std::nullopt;
-    const auto guid = guidField ? NormalizeGuid(*guidField) : std::nullopt;
-    const auto messageField = marked ? Field(form, "message") : std::nullopt;
-    if (!guid || !messageField) return malformed;
-    if (!messagePerGuid_.Allow(*guid, Now())) return tooMany;
-    const MessageCheck message = messageRules_.Check(*messageField);
+    const auto in =
+        Admit(form, address, Now(), messagePerAddress_, messagePerGuid_, "send_message", "guid", {"message"});
+    if (!in.refusal.empty()) return in.refusal;
+    const MessageCheck message = messageRules_.Check(in.fields[0]);
     switch (message.verdict) {
     case MessageCheck::Verdict::Malformed: return malformed;
     case MessageCheck::Verdict::TooLong: return "1";
@@ -119,30 +139,26 @@ std::string WebService::SendMessage(const Form& form, const std::string& address
     }
     return Guarded("message", [&]() -> std::string {
         const auto now = static_cast<std::int64_t>(Now());
-        if (storage_.BlockedUntil(*guid) > now) return "2";
-        storage_.AddMessage(*guid, message.text, now);
+        if (storage_.BlockedUntil(in.guid) > now) return "2";
+        storage_.AddMessage(in.guid, message.text, now);
         return "ok" + message.text;
     });
 }
 
 std::string WebService::ReportSpam(const Form& form, const std::string& address) {
-    if (!reportPerAddress_.Allow(address, Now())) return tooMany;
-    const bool marked = HasMarker(form, "spam");
-    const auto guidField = marked ? Field(form, "guid_sender") : std::nullopt;
-    const auto reporter = guidField ? NormalizeGuid(*guidField) : std::nullopt;
-    const auto nameField = marked ? Field(form, "name") : std::nullopt;
-    const auto messageField = marked ? Field(form, "message") : std::nullopt;
-    if (!reporter || !nameField || !messageField) return malformed;
-    if (nameField->size() > 4 * NameRules::maxLength + 64 || messageField->size() > 8 * MessageRules::maxLength + 64)
-        return malformed;
-    if (!reportPerGuid_.Allow(*reporter, Now())) return tooMany;
+    const auto in =
+        Admit(form, address, Now(), reportPerAddress_, reportPerGuid_, "spam", "guid_sender", {"name", "message"});
+    if (!in.refusal.empty()) return in.refusal;
+    const std::string& reporter = in.guid;
+    const std::string& nameField = in.fields[0];
+    const std::string& messageField = in.fields[1];
     return Guarded("spam report", [&]() -> std::string {
         const auto now = static_cast<std::int64_t>(Now());
-        const NameCheck name = NameRules::Check(*nameField);
-        SpamReport report{*reporter, *nameField, "", *messageField, now};
+        const NameCheck name = NameRules::Check(nameField);
+        SpamReport report{reporter, nameField, "", messageField, now};
         if (name.verdict == NameCheck::Verdict::Good) report.reportedGuid = storage_.GuidOfName(name.key).value_or("");
         storage_.AddSpamReport(report);
-        if (!report.reportedGuid.empty() && report.reportedGuid != *reporter &&
+        if (!report.reportedGuid.empty() && report.reportedGuid != reporter &&
             storage_.ReportersOf(report.reportedGuid, now - day) >= reportersToBlock &&
             storage_.BlockedUntil(report.reportedGuid) <= now) {
             storage_.BlockUntil(report.reportedGuid, now + day);

@@ -9,12 +9,6 @@ namespace {
 
 struct NamesTest : ServiceRig {};
 
-std::string Repeat(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
-
 } // namespace
 
 TEST_P(NamesTest, LookupAndRegistrationAnswers) {

@@ -23,6 +23,12 @@ std::string Guid(int n) {
     return text;
 }
 
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
 void ServiceRig::SetUp() {
     if (GetParam() == Backend::Postgres) {
         std::string error;

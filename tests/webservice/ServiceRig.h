@@ -19,6 +19,8 @@ std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
 
 // A GUID in the game's form, different for every `n`.
 std::string Guid(int n);
+// `s` written `n` times.
+std::string Repeat(const std::string& s, int n);
 
 struct Answer {
     int status = 0;

@@ -11,7 +11,7 @@ std::string DefaultServerDataDir() {
 std::string ServerUsage() {
     return "usage: roadmere-server [options]\n"
            "  --data DIR        keep the server's files in DIR (default " + DefaultServerDataDir() + ")\n"
-           "  --bind ADDR       listen on ADDR only (default all addresses)\n"
+           "  --bind ADDR       listen on ADDR only (default 0.0.0.0, every IPv4 address)\n"
            "  --web-port N      port of the web service (default 23465)\n"
            "  --postgres INFO   keep the web service's data in PostgreSQL (a libpq connection string)\n"
            "                    instead of the SQLite file web.sqlite in the data folder\n"

@@ -1,13 +1,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/http/HttpClient.h"
+#include "tests/http/LoopbackPort.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -54,19 +50,6 @@ struct ScriptedServer {
         thread.join();
     }
 };
-
-// A port nobody listens on: bound for a moment, never listened on, closed.
-int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 struct Asker : Component {
     struct Answer {
@@ -122,7 +105,7 @@ TEST_F(HttpClientTest, FailuresComeBackAsErrorsWithoutText) {
     options.maxResponseBytes = 1024;
     options.workers = 4;
     HttpClient client("127.0.0.1", server.port, options);
-    HttpClient nobody("127.0.0.1", ClosedPort(), options);
+    HttpClient nobody("127.0.0.1", UnusedLoopbackPort(), options);
 
     const auto started = std::chrono::steady_clock::now();
     asker->StartSequence(asker->Ask(client, "/slow", {}, "slow"));

@@ -1,18 +1,16 @@
 // The roadmere-server program itself: options, serving, a clean stop on SIGTERM, and names
 // kept in its data folder from one run to the next.
 #include "ServiceRig.h"
+#include "tests/http/LoopbackPort.h"
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,18 +19,6 @@ using namespace webtest;
 using namespace std::chrono_literals;
 
 namespace {
-
-int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // Runs the program with `args`, its stderr into `log`.
 pid_t Spawn(const std::vector<std::string>& args, const std::string& log) {
@@ -85,7 +71,7 @@ TEST(ServerProgram, ServesStopsOnSigtermAndKeepsNames) {
     const std::string log = data.string() + ".log";
     const std::string guid = Guid(1);
     for (int run = 0; run < 2; ++run) {
-        const int port = FreePort();
+        const int port = UnusedLoopbackPort();
         const pid_t pid = Spawn({"--data", data.string(), "--bind", "127.0.0.1", "--web-port", std::to_string(port)}, log);
         if (run == 0) {
             EXPECT_EQ(Post(port, "/roadmere/get_name.php", "get_name=get_name&guid=" + guid), "ok");

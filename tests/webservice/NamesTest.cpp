@@ -1,6 +1,7 @@
 #include "ServiceRig.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace webtest;
@@ -87,6 +88,25 @@ TEST_P(NamesTest, EveryLookupRefusalIsShortAndNeverOk) {
         EXPECT_LE(answer.size(), 3u) << body;
         EXPECT_NE(answer, "ok") << body;
     }
+}
+
+TEST_P(NamesTest, ConcurrentClaimsOnOneNameLeaveOneHolder) {
+    std::vector<std::string> answers(16);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 16; ++i)
+        threads.emplace_back([&, i] { answers[i] = Register(Guid(500 + i), i % 2 ? "samename" : "SameName"); });
+    for (auto& t : threads) t.join();
+    int holders = 0;
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_TRUE(answers[i] == "ok" || answers[i] == "3") << answers[i];
+        if (answers[i] == "ok") {
+            ++holders;
+            EXPECT_NE(GetName(Guid(500 + i)), "ok");
+        } else {
+            EXPECT_EQ(GetName(Guid(500 + i)), "ok");
+        }
+    }
+    EXPECT_EQ(holders, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, NamesTest, ::testing::Values(Backend::Sqlite, Backend::Postgres), BackendName);

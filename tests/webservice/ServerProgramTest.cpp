@@ -1,5 +1,6 @@
 // The roadmere-server program itself: options, serving, a clean stop on SIGTERM, and names
 // kept in its data folder from one run to the next.
+#include "PostgresCluster.h"
 #include "ServiceRig.h"
 #include "tests/http/LoopbackPort.h"
 
@@ -63,16 +64,17 @@ std::string Post(int port, const std::string& path, const std::string& body) {
     return "no answer";
 }
 
-} // namespace
-
-TEST(ServerProgram, ServesStopsOnSigtermAndKeepsNames) {
+// Two runs of the program over one store: the first registers, the second finds the name.
+void ServeTwice(const std::vector<std::string>& storeArgs) {
     const auto data = std::filesystem::temp_directory_path() / ("roadmere-server-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     const std::string log = data.string() + ".log";
     const std::string guid = Guid(1);
     for (int run = 0; run < 2; ++run) {
         const int port = UnusedLoopbackPort();
-        const pid_t pid = Spawn({"--data", data.string(), "--bind", "127.0.0.1", "--web-port", std::to_string(port)}, log);
+        std::vector<std::string> args{"--data", data.string(), "--bind", "127.0.0.1", "--web-port", std::to_string(port)};
+        args.insert(args.end(), storeArgs.begin(), storeArgs.end());
+        const pid_t pid = Spawn(args, log);
         if (run == 0) {
             EXPECT_EQ(Post(port, "/roadmere/get_name.php", "get_name=get_name&guid=" + guid), "ok");
             EXPECT_EQ(Post(port, "/roadmere/register.php", "register=register&guid=" + guid + "&name=RaceKing"), "ok");
@@ -87,9 +89,22 @@ TEST(ServerProgram, ServesStopsOnSigtermAndKeepsNames) {
         if (run == 0) EXPECT_NE(text.find("player " + guid.substr(0, 8) + "... registered a name"), std::string::npos) << text;
         EXPECT_EQ(text.find(guid), std::string::npos) << "no whole id in the log";
     }
-    EXPECT_TRUE(std::filesystem::exists(data / "web.sqlite"));
+    EXPECT_EQ(std::filesystem::exists(data / "web.sqlite"), storeArgs.empty());
     std::filesystem::remove_all(data);
     std::filesystem::remove(log);
+}
+
+} // namespace
+
+TEST(ServerProgram, ServesStopsOnSigtermAndKeepsNames) { ServeTwice({}); }
+
+TEST(ServerProgram, KeepsNamesInPostgresWhenGivenAConnectionString) {
+    std::string error;
+    PostgresCluster* cluster = PostgresCluster::Get(error);
+    ASSERT_NE(cluster, nullptr) << "PostgreSQL could not be started for the test: " << error;
+    const std::string conninfo = cluster->NewDatabase(error);
+    ASSERT_FALSE(conninfo.empty()) << error;
+    ServeTwice({"--postgres", conninfo});
 }
 
 TEST(ServerProgram, HelpAndBadOptions) {

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace engine {
@@ -18,6 +19,7 @@ HttpClient::~HttpClient() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         left.swap(queue_);
+        for (httplib::Client* c : inFlight_) c->stop();
     }
     wake_.notify_all();
     for (auto& w : workers_) w.join();
@@ -72,7 +74,7 @@ void HttpClient::Work() {
     }
 }
 
-HttpResult HttpClient::Send(const Job& job) const {
+HttpResult HttpClient::Send(const Job& job) {
     using Clock = std::chrono::steady_clock;
     const auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::duration<double>(options_.timeoutSeconds));
@@ -101,11 +103,24 @@ HttpResult HttpClient::Send(const Job& job) const {
     };
     req.progress = [&](std::uint64_t, std::uint64_t) { return !(late = late || Clock::now() > deadline); };
 
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return HttpResult{false, 0, {}, "cancelled"};
+        inFlight_.push_back(&client);
+    }
     httplib::Response res;
     httplib::Error error = httplib::Error::Success;
     const bool sent = client.send(req, res, error);
+    bool cancelled = false;
+    {
+        std::lock_guard lock(mutex_);
+        inFlight_.erase(std::find(inFlight_.begin(), inFlight_.end(), &client));
+        cancelled = stopping_;
+    }
     result.status = sent || res.status > 0 ? res.status : 0;
-    if (tooLarge) {
+    if (cancelled && !sent) {
+        result.error = "cancelled";
+    } else if (tooLarge) {
         result.error = "answer too large";
     } else if (late || error == httplib::Error::ConnectionTimeout || error == httplib::Error::Read) {
         result.error = Clock::now() >= deadline || late ? "timed out" : "connection lost";

@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace httplib {
+class Client;
+}
+
 namespace engine {
 
 // Fields in the order they are sent.
@@ -28,7 +32,7 @@ struct HttpOptions {
 class HttpClient {
 public:
     HttpClient(std::string host, int port, HttpOptions options = {});
-    // Waits for the requests in flight; those still queued fail as "cancelled".
+    // Requests in flight and those still queued end as "cancelled".
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -45,7 +49,7 @@ private:
         std::string body;
     };
     void Work();
-    HttpResult Send(const Job& job) const;
+    HttpResult Send(const Job& job);
 
     std::string host_;
     int port_;
@@ -54,6 +58,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> queue_;
     bool stopping_ = false;
+    std::vector<httplib::Client*> inFlight_; // sending now, cut off when closing
     std::vector<std::thread> workers_;
 };
 

@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <vector>

@@ -147,18 +147,22 @@ TEST_F(HttpClientTest, SeveralRequestsInFlightResumeInTheOrderTheyAnswer) {
     EXPECT_EQ(asker->answers[1].result.text, "late");
 }
 
-TEST_F(HttpClientTest, ClosingTheClientCancelsWhatIsStillQueued) {
-    std::shared_ptr<HttpRequest> queued;
+TEST_F(HttpClientTest, ClosingTheClientCancelsWhatIsInFlightOrQueued) {
+    std::shared_ptr<HttpRequest> inFlight, queued;
+    const auto started = std::chrono::steady_clock::now();
     {
         HttpOptions options;
         options.workers = 1;
-        options.timeoutSeconds = 0.5;
+        options.timeoutSeconds = 5;
         HttpClient client("127.0.0.1", server.port, options);
-        auto inFlight = client.PostForm("/slow", {});
+        inFlight = client.PostForm("/slow", {});
         queued = client.PostForm("/fast", {});
         std::this_thread::sleep_for(50ms);
     }
-    ASSERT_TRUE(queued->Poll());
-    EXPECT_FALSE(queued->Result().ok);
-    EXPECT_EQ(queued->Result().error, "cancelled");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << "closing does not wait for the slow answer";
+    for (const auto& r : {inFlight, queued}) {
+        ASSERT_TRUE(r->Poll());
+        EXPECT_FALSE(r->Result().ok);
+        EXPECT_EQ(r->Result().error, "cancelled");
+    }
 }

@@ -1,5 +1,7 @@
 #include "ServiceRig.h"
 
+#include <sqlite3.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +60,16 @@ TEST_P(LimitsAndRestartTest, ARestartKeepsEveryName) {
     EXPECT_EQ(GetName(Guid(40)), "玩家四十号");
     EXPECT_EQ(Register(Guid(41), "player 7"), "3") << "uniqueness survives too";
     EXPECT_EQ(Register(Guid(7), "Another One"), "3");
+    if (GetParam() == Backend::Sqlite) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(SqliteFile().c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LimitsAndRestartTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

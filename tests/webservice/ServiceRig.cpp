@@ -64,7 +64,7 @@ web::WebOptions ServiceRig::RoomyOptions() {
 void ServiceRig::StartService(web::WebOptions options) {
     StopService();
     if (GetParam() == Backend::Postgres) storage = std::make_unique<web::PostgresStorage>(conninfo_, 2);
-    else storage = std::make_unique<web::SqliteStorage>((folder_ / "web.sqlite").string());
+    else storage = std::make_unique<web::SqliteStorage>(SqliteFile().string());
     options.clock = [this] { return now.load(); };
     service = std::make_unique<web::WebService>(*storage, std::move(options));
     port = service->Start("127.0.0.1", 0);

@@ -49,6 +49,8 @@ public:
     std::unique_ptr<web::Storage> storage;
     std::unique_ptr<web::WebService> service;
     int port = 0;
+    // The SQLite file, when that is the store.
+    std::filesystem::path SqliteFile() const { return folder_ / "web.sqlite"; }
 
 private:
     std::filesystem::path folder_;

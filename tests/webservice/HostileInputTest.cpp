@@ -31,7 +31,9 @@ TEST_P(HostileInputTest, SqlInEveryFieldIsJustText) {
         const auto guid = Guid(++n);
         const auto answer = Register(guid, sql);
         EXPECT_TRUE(answer == "1" || answer == "2" || answer == "ok") << sql << " -> " << answer;
-        if (answer == "ok") EXPECT_EQ(GetName(guid), sql) << "stored exactly as sent";
+        if (answer == "ok") {
+            EXPECT_EQ(GetName(guid), sql) << "stored exactly as sent";
+        }
         EXPECT_EQ(Send(holder, sql).substr(0, 2), "ok") << sql;
         EXPECT_EQ(Spam(Guid(2), sql, sql), "ok") << sql;
     }

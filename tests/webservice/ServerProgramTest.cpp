@@ -86,7 +86,9 @@ void ServeTwice(const std::vector<std::string>& storeArgs) {
         EXPECT_EQ(WaitExit(pid), 0);
         const std::string text = Read(log);
         EXPECT_NE(text.find("roadmere-server: stopped"), std::string::npos) << text;
-        if (run == 0) EXPECT_NE(text.find("player " + guid.substr(0, 8) + "... registered a name"), std::string::npos) << text;
+        if (run == 0) {
+            EXPECT_NE(text.find("player " + guid.substr(0, 8) + "... registered a name"), std::string::npos) << text;
+        }
         EXPECT_EQ(text.find(guid), std::string::npos) << "no whole id in the log";
     }
     EXPECT_EQ(std::filesystem::exists(data / "web.sqlite"), storeArgs.empty());

@@ -71,15 +71,16 @@ TEST(CarTuning, ExhaustTipsAreBuiltOnEveryMountAndFallBackWhereTheBumperHasNone)
         EXPECT_EQ(t.newExhaustRoots[i]->Name(), "newExhaustTip");
         EXPECT_EQ(t.newExhaustRoots[i]->LocalPosition(), t.exhaustPivots[i]->LocalPosition());
     }
-    EXPECT_FALSE(t.newExhaustTips.empty());
+    ASSERT_FALSE(t.newExhaustTips.empty());
     EXPECT_FALSE(t.flamePivots->empty());
 
+    ASSERT_FALSE(t.newExhaustBases.empty());
     t.SetExhaustTipSize(100);
     EXPECT_FLOAT_EQ(t.newExhaustTips[0]->LocalScale().x, 2.5f);
-    if (!t.newExhaustBases.empty()) EXPECT_FLOAT_EQ(t.newExhaustBases[0]->LocalScale().x, 1.f);
+    EXPECT_FLOAT_EQ(t.newExhaustBases[0]->LocalScale().x, 1.f);
     t.SetExhaustTipSize(0);
     EXPECT_FLOAT_EQ(t.newExhaustTips[0]->LocalScale().y, 1.f);
-    if (!t.newExhaustBases.empty()) EXPECT_FLOAT_EQ(t.newExhaustBases[0]->LocalScale().y, 0.55f);
+    EXPECT_FLOAT_EQ(t.newExhaustBases[0]->LocalScale().y, 0.55f);
 
     // Bumper 2 of this car takes no extra tips: the stored choice falls back to stock 0.
     t.SetRearBumper(2);

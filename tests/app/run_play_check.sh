@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Plays scripts against the real executable and checks what a player would see.
+# Usage: run_play_check.sh EXE DIR CASE
+set -euo pipefail
+exe=$1; dir=$2; case=$3
+rm -rf "$dir"; mkdir -p "$dir"
+unset ROADMERE_SWITCH_400
+
+fail() { echo "FAIL: $*"; for f in "$dir"/*.err; do [ -f "$f" ] && { echo "--- $f"; grep -v '^warning' "$f" | tail -20; }; done; exit 1; }
+
+# play NAME [options...] < script: runs the game on the script, leaves the exit code in $rc.
+play() {
+  local name=$1; shift
+  sed "s|DIR|$dir|g" > "$dir/$name.txt"
+  set +e
+  "$exe" --play "$dir/$name.txt" --size 960x540 "$@" > "$dir/$name.out" 2> "$dir/$name.err"
+  rc=$?
+  set -e
+}
+
+case $case in
+consent_then_dealer)
+  export ROADMERE_SWITCH_400=1
+  play consent --data "$dir/data" <<'EOF'
+# The consent screen comes first; Start does nothing until the box is ticked.
+expect "开始"
+expect-not Buy
+tap Start
+expect "请阅读并接受隐私政策"   # the reminder box
+tap OK
+tap Consent
+tap Start
+wait-scene autoshow 30
+expect Buy
+shot DIR/dealer.png
+EOF
+  [ $rc = 0 ] || fail "exit $rc"
+  head -c 8 "$dir/dealer.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no PNG from shot"
+  ;;
+buy_kept_after_restart)
+  play buy --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying: exit $rc"
+  # A fresh profile starts at the dealer; with the bought car the game opens the garage.
+  play again --data "$dir/data" <<'EOF'
+wait-scene garage 30
+expect-not Buy
+quit
+EOF
+  [ $rc = 0 ] || fail "after the restart: exit $rc"
+  ;;
+failing_expect)
+  play expect --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+
+expect NoSuchControl
+shot DIR/never.png
+EOF
+  [ $rc = 3 ] || fail "exit $rc, wanted 3"
+  grep -q "expect.txt:3: expect NoSuchControl: not shown within 5 s" "$dir/expect.err" || fail "no error line naming line 3"
+  [ "$(grep -c 'expect.txt' "$dir/expect.err")" = 1 ] || fail "more than one error line"
+  [ ! -e "$dir/never.png" ] || fail "the script went on after the failing line"
+  grep -q "quit after" "$dir/data/log.txt" || fail "did not quit through the normal path"
+  # A line that does not parse stops the game before it starts, naming its line.
+  play bad --data "$dir/data" <<'EOF'
+wait 1
+tap 10 ten
+EOF
+  [ $rc = 3 ] || fail "bad line: exit $rc, wanted 3"
+  grep -q "bad.txt:2: Y must be a number" "$dir/bad.err" || fail "no error line naming the bad line"
+  ;;
+frames_run_out)
+  play frames --data "$dir/data" --frames 20 <<'EOF'
+wait 0.01
+wait 60
+EOF
+  [ $rc = 3 ] || fail "exit $rc, wanted 3"
+  grep -q "frames.txt:2: wait 60: --frames 20 ran out before the script ended" "$dir/frames.err" || fail "no error line"
+  # Frames enough for the whole script: a plain exit.
+  play enough --data "$dir/data" --frames 600 <<'EOF'
+wait 0.1
+EOF
+  [ $rc = 0 ] || fail "a script that ends in time: exit $rc"
+  ;;
+list_controls)
+  "$exe" --list-controls --size 960x540 --data "$dir/data" > "$dir/list.out" 2> "$dir/list.err" || fail "exit $?"
+  grep -qP '^Buy\t购买\t\d+\t\d+$' "$dir/list.out" || fail "no Buy line: $(cat "$dir/list.out")"
+  grep -vqP '^[^\t]+\t[^\t]+\t\d+\t\d+$' "$dir/list.out" && fail "a line out of format: $(cat "$dir/list.out")"
+  # The listed centre is where a tap works the button.
+  read -r x y < <(awk -F'\t' '$1 == "Buy" { print $3, $4 }' "$dir/list.out")
+  play tapxy --data "$dir/data" <<EOF
+wait-scene autoshow 30
+expect-not Yes
+tap $x $y
+expect Yes
+EOF
+  [ $rc = 0 ] || fail "tapping the listed point: exit $rc"
+  # With the consent screen on, it is the screen listed.
+  ROADMERE_SWITCH_400=1 "$exe" --list-controls --size 960x540 --data "$dir/data2" > "$dir/consent.out" 2> "$dir/consent.err" ||
+    fail "consent: exit $?"
+  [ "$(cut -f1 "$dir/consent.out" | tr '\n' ' ')" = "Consent About Start " ] || fail "consent list: $(cat "$dir/consent.out")"
+  ;;
+*) echo "unknown case $case"; exit 2 ;;
+esac
+echo "ok: $case"

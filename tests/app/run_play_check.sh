@@ -104,6 +104,16 @@ EOF
     fail "consent: exit $?"
   [ "$(cut -f1 "$dir/consent.out" | tr '\n' ' ')" = "Consent About Start " ] || fail "consent list: $(cat "$dir/consent.out")"
   ;;
+readme_example)
+  # The README's example script, taken from the README as it stands, on a fresh profile.
+  readme=$(dirname "$0")/../../README.md
+  awk '/^    # buy-first-car.txt/ { on = 1 } on && !/^    / { exit } on { print substr($0, 5) }' "$readme" > "$dir/from-readme.txt"
+  grep -q '^tap Buy' "$dir/from-readme.txt" || fail "no example script in the README"
+  (cd "$dir" && play example --data "$dir/data" < from-readme.txt && [ $rc = 0 ]) || fail "the README's example failed"
+  for f in question.png garage.png; do
+    head -c 8 "$dir/$f" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no $f"
+  done
+  ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "ok: $case"

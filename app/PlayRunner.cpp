@@ -38,7 +38,7 @@ std::string Seconds(float s) {
 } // namespace
 
 PlayRunner::PlayRunner(std::vector<PlayAction> actions, std::string scriptName, std::string startScene,
-                       SDL_Window* window, std::FILE* listOut)
+                       const engine::Window& window, std::FILE* listOut)
     : actions_(std::move(actions)), scriptName_(std::move(scriptName)), startScene_(std::move(startScene)),
       events_(window), listOut_(listOut) {}
 

@@ -16,8 +16,8 @@ namespace app {
 class PlayRunner {
 public:
     // `scriptName` names the file in messages; `startScene` is the --scene one (or empty).
-    PlayRunner(std::vector<PlayAction> actions, std::string scriptName, std::string startScene, SDL_Window* window,
-               std::FILE* listOut = stdout);
+    PlayRunner(std::vector<PlayAction> actions, std::string scriptName, std::string startScene,
+               const engine::Window& window, std::FILE* listOut = stdout);
 
     // --list-controls: wait for the first playable screen, list its controls, quit.
     static std::vector<PlayAction> ListControlsScript();

@@ -27,7 +27,8 @@ bool AllDigits(std::string_view s) {
 int ParseOrdinal(std::string_view digits) {
     int k = 0;
     auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), k);
-    if (ec != std::errc() || p != digits.data() + digits.size() || k < 1) throw BadLine{"#K needs a whole number from 1"};
+    if (ec != std::errc() || p != digits.data() + digits.size() || k < 1)
+        throw BadLine{"#K needs a whole number from 1"};
     return k;
 }
 
@@ -127,7 +128,9 @@ engine::ControlQuery Target(const Token& t) {
 
 bool IsImageFile(std::string f) {
     std::transform(f.begin(), f.end(), f.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    auto ends = [&](std::string_view x) { return f.size() > x.size() && f.compare(f.size() - x.size(), x.size(), x) == 0; };
+    auto ends = [&](std::string_view x) {
+        return f.size() > x.size() && f.compare(f.size() - x.size(), x.size(), x) == 0;
+    };
     return ends(".png") || ends(".jpg") || ends(".jpeg");
 }
 

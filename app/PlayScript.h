@@ -10,7 +10,9 @@
 namespace app {
 
 // WaitPlayable is no script word: --list-controls waits with it for the first playable screen.
-enum class PlayVerb { Wait, WaitScene, WaitPlayable, Tap, TapAt, Drag, Pinch, Key, Expect, ExpectNot, Shot, List, Quit };
+enum class PlayVerb {
+    Wait, WaitScene, WaitPlayable, Tap, TapAt, Drag, Pinch, Key, Expect, ExpectNot, Shot, List, Quit
+};
 
 struct PlayAction {
     PlayVerb verb = PlayVerb::Wait;

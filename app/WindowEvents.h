@@ -4,13 +4,15 @@
 // are window pixels from the top left (the pixels of a screenshot).
 #include "engine/core/Math.h"
 
-struct SDL_Window;
+namespace engine {
+class Window;
+}
 
 namespace app {
 
 class WindowEvents {
 public:
-    explicit WindowEvents(SDL_Window* window) : window_(window) {}
+    explicit WindowEvents(const engine::Window& window) : window_(window) {}
 
     void MouseMove(engine::Vec2 pixel);
     void MouseButton(engine::Vec2 pixel, bool down);
@@ -25,7 +27,7 @@ public:
 
 private:
     engine::Vec2 ToWindowUnits(engine::Vec2 pixel) const;
-    SDL_Window* window_;
+    const engine::Window& window_;
     bool leftDown_ = false;
 };
 

@@ -77,7 +77,8 @@ public:
             if (!over || !over->raycastTarget || !Live(over) || over->GetObject()->IsChildOf(owner)) continue;
             RectTransform* rt = over->GetRectTransform();
             Vec2 local;
-            if (rt && rt->ScreenPointToLocalPoint(p, local) && rt->GetRect().Contains(local) && over->HitsLocalPoint(local))
+            if (rt && rt->ScreenPointToLocalPoint(p, local) && rt->GetRect().Contains(local) &&
+                over->HitsLocalPoint(local))
                 return false;
         }
         return true;

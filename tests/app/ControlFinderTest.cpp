@@ -29,7 +29,8 @@ protected:
         right = Button_(root, "Play", "再来", {0.75f, 0.5f});
         Button_(root, "Locked", "锁定", {0.5f, 0.8f})->interactable = false;
         Button_(root, "Hidden", "隐藏", {0.5f, 0.2f})->GetObject()->SetActive(false);
-        Button_(root, "Far", "远", {0.5f, 0.5f})->GetObject()->GetComponent<RectTransform>()->anchoredPosition = {5000, 0};
+        Object* far = Button_(root, "Far", "远", {0.5f, 0.5f})->GetObject();
+        far->GetComponent<RectTransform>()->anchoredPosition = {5000, 0};
 
         // A toggle like the consent one: a box on the left, a label that takes no pointer.
         RectTransform* t = Place(root, "Agree", {0.5f, 0.35f}, {0, 0}, {300, 40});

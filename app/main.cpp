@@ -117,7 +117,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
 
     float frameSeconds = 1.f / 60.f;
     int frame = 0;
-    bool lastFrame = false;
+    bool lastFrame = false, framesRanOut = false;
     runtime.SetFrameStartHook([&] { Input::BeginFrame(frameSeconds); });
     runtime.SetRenderHook([&] {
         glViewport(0, 0, window->Width(), window->Height());
@@ -153,10 +153,12 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
         if (frameSeconds <= 0) frameSeconds = 1e-4f;
         last = now;
         ++frame;
-        lastFrame = opt.frames > 0 && frame >= opt.frames;
+        framesRanOut = opt.frames > 0 && frame >= opt.frames;
+        // A quit asked for in this frame's events (the window closed, a script ended) comes after it.
+        lastFrame = framesRanOut || runtime.QuitRequested();
         runtime.Step(frameSeconds);
         window->SwapBuffers();
-        if (lastFrame) runtime.RequestQuit();
+        if (framesRanOut) runtime.RequestQuit();
         int fps = Application::TargetFrameRate();
         auto spent = clock::now() - now;
         if (fps > 0) {
@@ -165,7 +167,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
         }
     }
     if (player)
-        player->GameQuit(lastFrame ? "--frames " + std::to_string(opt.frames) + " ran out before the script ended"
+        player->GameQuit(framesRanOut ? "--frames " + std::to_string(opt.frames) + " ran out before the script ended"
                                    : "the game quit before the script ended");
     runtime.NotifyQuit();
     Log::Info("quit after " + std::to_string(frame) + " frames");

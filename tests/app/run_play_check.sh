@@ -46,12 +46,13 @@ wait-scene garage 30
 EOF
   [ $rc = 0 ] || fail "buying: exit $rc"
   # A fresh profile starts at the dealer; with the bought car the game opens the garage.
-  play again --data "$dir/data" <<'EOF'
+  play again --data "$dir/data" --screenshot "$dir/last.jpg" <<'EOF'
 wait-scene garage 30
 expect-not Buy
 quit
 EOF
   [ $rc = 0 ] || fail "after the restart: exit $rc"
+  head -c 3 "$dir/last.jpg" | od -An -tx1 | grep -q 'ff d8 ff' || fail "--screenshot kept no last frame"
   ;;
 failing_expect)
   play expect --data "$dir/data" <<'EOF'

@@ -110,7 +110,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     std::unique_ptr<app::PlayRunner> player;
     if (script)
         player = std::make_unique<app::PlayRunner>(*script, opt.play.empty() ? "--list-controls" : opt.play,
-                                                   opt.scene, *window);
+                                                   opt.provingGround ? "proving_ground" : opt.scene, *window);
     Runtime runtime;
     content::RegisterAll();
     Game::startScene = opt.scene;

@@ -56,11 +56,17 @@ std::vector<PlayAction> PlayRunner::ListControlsScript() {
 void PlayRunner::BeforeEvents() {
     if (done_ || failed_) return;
     while (current_ < actions_.size()) {
+        PlayVerb verb = actions_[current_].verb;
         Step s = Run(actions_[current_]);
         if (failed_ || done_ || s == Step::Going) return;
         ++current_;
         phase_ = 0;
         startWall_ = {};
+        // After a release the hands rest for a whole frame, as a person's do: the game sees a
+        // frame with nothing held before the next press.
+        if (verb == PlayVerb::Tap || verb == PlayVerb::TapAt || verb == PlayVerb::Drag || verb == PlayVerb::Pinch ||
+            verb == PlayVerb::Key)
+            return;
     }
     Finish();
 }
@@ -131,8 +137,7 @@ PlayRunner::Step PlayRunner::WaitFor(bool condition, float seconds, const std::s
     return Step::Going;
 }
 
-// Press on one frame, release on the next, and leave a frame before the next line so the two
-// never land in one frame.
+// Press on one frame, release on the next.
 PlayRunner::Step PlayRunner::Tap(Vec2 pixel) {
     switch (phase_++) {
     case 0:

@@ -105,6 +105,29 @@ EOF
     fail "consent: exit $?"
   [ "$(cut -f1 "$dir/consent.out" | tr '\n' ' ')" = "Consent About Start " ] || fail "consent list: $(cat "$dir/consent.out")"
   ;;
+keys_and_drag)
+  # A key reaches the game: F12 in the city saves a picture into the data folder.
+  play key --data "$dir/data" --scene city <<'EOF'
+wait-scene city 30
+key F12
+wait 0.5
+tap SettingsButton
+list
+EOF
+  [ $rc = 0 ] || fail "F12: exit $rc"
+  ls "$dir/data"/screenshot_*.jpg > /dev/null 2>&1 || fail "F12 saved no picture"
+  # A drag works a slider: from the quality slider's centre to its left end picks the lowest level.
+  read -r x y < <(awk -F'\t' '$1 == "Quality" { print $3, $4 }' "$dir/key.out")
+  [ -n "$x" ] || fail "no Quality slider listed: $(cat "$dir/key.out")"
+  play drag --data "$dir/data" --scene city <<EOF
+wait-scene city 30
+tap SettingsButton
+expect-not "流畅"
+drag $x $y $((x - 300)) $y 0.3
+expect "流畅"
+EOF
+  [ $rc = 0 ] || fail "dragging the slider: exit $rc"
+  ;;
 readme_example)
   # The README's example script, taken from the README as it stands, on a fresh profile.
   readme=$(dirname "$0")/../../README.md

@@ -73,6 +73,9 @@ tap 10 ten
 EOF
   [ $rc = 3 ] || fail "bad line: exit $rc, wanted 3"
   grep -q "bad.txt:2: Y must be a number" "$dir/bad.err" || fail "no error line naming the bad line"
+  set +e; "$exe" --play "$dir/no-such-script.txt" --data "$dir/data" 2> "$dir/missing.err"; rc=$?; set -e
+  [ $rc = 2 ] || fail "a missing script: exit $rc, wanted 2"
+  grep -q "no-such-script.txt cannot be read" "$dir/missing.err" || fail "no error line for a missing script"
   ;;
 frames_run_out)
   play frames --data "$dir/data" --frames 20 <<'EOF'

@@ -19,7 +19,17 @@ const char* UsageText() {
            "  --screenshot FILE   save the last frame as FILE (.jpg or .png)\n"
            "  --data DIR          keep saved files in DIR\n"
            "  --proving-ground    drive your current car (or a test car) on the proving ground\n"
-           "  --size WxH          window size (default 1280x720)\n";
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --play FILE         play the player actions of script FILE, then quit (exit 3 when a\n"
+           "                      line cannot be carried out); one action a line, # starts a comment:\n"
+           "                        wait SECONDS | wait-scene NAME [TIMEOUT] | tap TARGET | tap X Y\n"
+           "                        drag X1 Y1 X2 Y2 SECONDS | pinch X Y FROM_PX TO_PX SECONDS\n"
+           "                        key NAME [SECONDS] | expect TARGET | expect-not TARGET\n"
+           "                        shot FILE | list | quit\n"
+           "                      TARGET: an object name or a \"shown text\", NAME#K for the K-th;\n"
+           "                      X Y: window pixels from the top left\n"
+           "  --list-controls     once the first playable screen is drawn, print its controls as\n"
+           "                      name<TAB>label<TAB>x<TAB>y and quit\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -62,6 +72,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--size needs WIDTHxHEIGHT";
                 return std::nullopt;
             }
+        } else if (a == "--play") {
+            const char* v = value("--play");
+            if (!v) return std::nullopt;
+            o.play = v;
+        } else if (a == "--list-controls") {
+            o.listControls = true;
         } else if (a == "--proving-ground") {
             o.provingGround = true;
         } else if (a == "--help" || a == "-h") {
@@ -70,6 +86,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.listControls && !o.play.empty()) {
+        error = "--list-controls and --play do not go together (a script can say list)";
+        return std::nullopt;
     }
     return o;
 }

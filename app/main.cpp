@@ -2,6 +2,8 @@
 #include "app/FrameCapture.h"
 #include "app/FrameReadout.h"
 #include "app/Options.h"
+#include "app/PlayRunner.h"
+#include "app/PlayScript.h"
 #include "content/Content.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
@@ -22,6 +24,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <thread>
 
 using namespace engine;
@@ -34,7 +39,28 @@ std::string FirstScene(const app::Options& o) {
     return "boot";
 }
 
-int RunGame(Window& window, app::FrameReadout& readout, const app::Options& opt);
+int RunGame(Window& window, app::FrameReadout& readout, const app::Options& opt,
+            const std::vector<app::PlayAction>* script);
+
+// Reads and parses --play's file; false (after one error line) when it cannot be played.
+bool LoadScript(const std::string& path, std::vector<app::PlayAction>& actions, int& code) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        Log::Error("play script " + path + " cannot be read");
+        code = 2;
+        return false;
+    }
+    app::PlayScript script = app::ParsePlayScript(text.str());
+    if (!script.errors.empty()) {
+        const app::PlayError& e = script.errors.front();
+        Log::Error(path + ":" + std::to_string(e.line) + ": " + e.message);
+        code = 3;
+        return false;
+    }
+    actions = std::move(script.actions);
+    return true;
+}
 
 } // namespace
 
@@ -52,6 +78,17 @@ int main(int argc, char** argv) {
     }
     if (!opt.dataDir.empty()) Files::SetPersistentDataPath(opt.dataDir);
     Log::OpenFile(Files::PersistentDataPath() + "/log.txt");
+    std::vector<app::PlayAction> script;
+    if (!opt.play.empty()) {
+        int code = 0;
+        if (!LoadScript(opt.play, script, code)) {
+            Log::CloseFile();
+            return code;
+        }
+    } else if (opt.listControls) {
+        script = app::PlayRunner::ListControlsScript();
+    }
+    bool scripted = !opt.play.empty() || opt.listControls;
 
     auto window = Window::Create({.title = "Roadmere", .width = opt.width, .height = opt.height});
     if (!window) {
@@ -59,7 +96,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::FrameReadout readout(window->Handle(), window->GLContext());
-    int code = RunGame(*window, readout, opt);
+    int code = RunGame(*window, readout, opt, scripted ? &script : nullptr);
     // Every sound source is gone with the runtime; now the device can close.
     AudioDevice::Close();
     Log::CloseFile();
@@ -68,15 +105,20 @@ int main(int argc, char** argv) {
 
 namespace {
 
-int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& opt) {
+int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& opt,
+            const std::vector<app::PlayAction>* script) {
     Window* window = &windowRef;
+    std::unique_ptr<app::PlayRunner> player;
+    if (script)
+        player = std::make_unique<app::PlayRunner>(*script, opt.play.empty() ? "--list-controls" : opt.play,
+                                                   opt.provingGround ? "proving_ground" : opt.scene, *window);
     Runtime runtime;
     content::RegisterAll();
     Game::startScene = opt.scene;
 
     float frameSeconds = 1.f / 60.f;
     int frame = 0;
-    bool lastFrame = false;
+    bool lastFrame = false, framesRanOut = false;
     runtime.SetFrameStartHook([&] { Input::BeginFrame(frameSeconds); });
     double drawMs = 0; // of the frame being logged
     runtime.SetRenderHook([&] {
@@ -87,6 +129,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
         Renderer::RenderFrame();
         UIRenderer::Draw();
         readout.Draw(frameSeconds);
+        if (player) player->AfterDraw();
         if (lastFrame && !opt.screenshot.empty()) app::SaveFrame(opt.screenshot, window->Width(), window->Height());
         drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - drawStart).count();
     });
@@ -105,6 +148,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     // ROADMERE_FRAME_LOG=1 logs each frame's main-thread time (update, physics, drawing).
     const bool frameLog = std::getenv("ROADMERE_FRAME_LOG") != nullptr;
     while (!runtime.QuitRequested()) {
+        if (player) player->BeforeEvents();
         if (!window->PollEvents([&](const SDL_Event& e) {
                 readout.ProcessEvent(e);
                 EventSystem::ProcessEvent(e); // typed text for input fields
@@ -115,10 +159,12 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
         if (frameSeconds <= 0) frameSeconds = 1e-4f;
         last = now;
         ++frame;
-        lastFrame = opt.frames > 0 && frame >= opt.frames;
+        framesRanOut = opt.frames > 0 && frame >= opt.frames;
+        // A quit asked for in this frame's events (the window closed, a script ended) comes after it.
+        lastFrame = framesRanOut || runtime.QuitRequested();
         runtime.Step(frameSeconds);
         window->SwapBuffers();
-        if (lastFrame) runtime.RequestQuit();
+        if (framesRanOut) runtime.RequestQuit();
         int fps = Application::TargetFrameRate();
         auto spent = clock::now() - now;
         if (frameLog)
@@ -130,10 +176,13 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
             if (spent < target) std::this_thread::sleep_for(target - spent);
         }
     }
+    if (player)
+        player->GameQuit(framesRanOut ? "--frames " + std::to_string(opt.frames) + " ran out before the script ended"
+                                   : "the game quit before the script ended");
     runtime.NotifyQuit();
     Log::Info("quit after " + std::to_string(frame) + " frames");
     UIRenderer::Shutdown(); // while the GL context still exists
-    return 0;
+    return player ? player->ExitCode() : 0;
 }
 
 } // namespace

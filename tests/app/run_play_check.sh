@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Plays scripts against the real executable and checks what a player would see.
+# Usage: run_play_check.sh EXE DIR CASE
+set -euo pipefail
+exe=$1; dir=$2; case=$3
+rm -rf "$dir"; mkdir -p "$dir"
+unset ROADMERE_SWITCH_400
+
+fail() { echo "FAIL: $*"; for f in "$dir"/*.err; do [ -f "$f" ] && { echo "--- $f"; grep -v '^warning' "$f" | tail -20; }; done; exit 1; }
+
+# play NAME [options...] < script: runs the game on the script, leaves the exit code in $rc.
+play() {
+  local name=$1; shift
+  sed "s|DIR|$dir|g" > "$dir/$name.txt"
+  set +e
+  "$exe" --play "$dir/$name.txt" --size 960x540 "$@" > "$dir/$name.out" 2> "$dir/$name.err"
+  rc=$?
+  set -e
+}
+
+case $case in
+consent_then_dealer)
+  export ROADMERE_SWITCH_400=1
+  play consent --data "$dir/data" <<'EOF'
+# The consent screen comes first; Start does nothing until the box is ticked.
+expect "开始"
+expect-not Buy
+tap Start
+expect "请阅读并接受隐私政策"   # the reminder box
+tap OK
+tap Consent
+tap Start
+wait-scene autoshow 30
+expect Buy
+shot DIR/dealer.png
+EOF
+  [ $rc = 0 ] || fail "exit $rc"
+  head -c 8 "$dir/dealer.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no PNG from shot"
+  ;;
+buy_kept_after_restart)
+  play buy --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying: exit $rc"
+  # A fresh profile starts at the dealer; with the bought car the game opens the garage.
+  play again --data "$dir/data" --screenshot "$dir/last.jpg" <<'EOF'
+wait-scene garage 30
+expect-not Buy
+quit
+EOF
+  [ $rc = 0 ] || fail "after the restart: exit $rc"
+  head -c 3 "$dir/last.jpg" | od -An -tx1 | grep -q 'ff d8 ff' || fail "--screenshot kept no last frame"
+  ;;
+failing_expect)
+  play expect --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+
+expect NoSuchControl
+shot DIR/never.png
+EOF
+  [ $rc = 3 ] || fail "exit $rc, wanted 3"
+  grep -q "expect.txt:3: expect NoSuchControl: not shown within 5 s" "$dir/expect.err" || fail "no error line naming line 3"
+  [ "$(grep -c 'expect.txt' "$dir/expect.err")" = 1 ] || fail "more than one error line"
+  [ ! -e "$dir/never.png" ] || fail "the script went on after the failing line"
+  grep -q "quit after" "$dir/data/log.txt" || fail "did not quit through the normal path"
+  # A line that does not parse stops the game before it starts, naming its line.
+  play bad --data "$dir/data" <<'EOF'
+wait 1
+tap 10 ten
+EOF
+  [ $rc = 3 ] || fail "bad line: exit $rc, wanted 3"
+  grep -q "bad.txt:2: Y must be a number" "$dir/bad.err" || fail "no error line naming the bad line"
+  set +e; "$exe" --play "$dir/no-such-script.txt" --data "$dir/data" 2> "$dir/missing.err"; rc=$?; set -e
+  [ $rc = 2 ] || fail "a missing script: exit $rc, wanted 2"
+  grep -q "no-such-script.txt cannot be read" "$dir/missing.err" || fail "no error line for a missing script"
+  ;;
+frames_run_out)
+  play frames --data "$dir/data" --frames 20 <<'EOF'
+wait 0.01
+wait 60
+EOF
+  [ $rc = 3 ] || fail "exit $rc, wanted 3"
+  grep -q "frames.txt:2: wait 60: --frames 20 ran out before the script ended" "$dir/frames.err" || fail "no error line"
+  # Frames enough for the whole script: a plain exit.
+  play enough --data "$dir/data" --frames 600 <<'EOF'
+wait 0.1
+EOF
+  [ $rc = 0 ] || fail "a script that ends in time: exit $rc"
+  ;;
+list_controls)
+  "$exe" --list-controls --size 960x540 --data "$dir/data" > "$dir/list.out" 2> "$dir/list.err" || fail "exit $?"
+  grep -qP '^Buy\t购买\t\d+\t\d+$' "$dir/list.out" || fail "no Buy line: $(cat "$dir/list.out")"
+  grep -vqP '^[^\t]+\t[^\t]+\t\d+\t\d+$' "$dir/list.out" && fail "a line out of format: $(cat "$dir/list.out")"
+  # The listed centre is where a tap works the button.
+  read -r x y < <(awk -F'\t' '$1 == "Buy" { print $3, $4 }' "$dir/list.out")
+  play tapxy --data "$dir/data" <<EOF
+wait-scene autoshow 30
+expect-not Yes
+tap $x $y
+expect Yes
+EOF
+  [ $rc = 0 ] || fail "tapping the listed point: exit $rc"
+  # With the consent screen on, it is the screen listed.
+  ROADMERE_SWITCH_400=1 "$exe" --list-controls --size 960x540 --data "$dir/data2" > "$dir/consent.out" 2> "$dir/consent.err" ||
+    fail "consent: exit $?"
+  [ "$(cut -f1 "$dir/consent.out" | tr '\n' ' ')" = "Consent About Start " ] || fail "consent list: $(cat "$dir/consent.out")"
+  ;;
+keys_and_drag)
+  # A key reaches the game: F12 in the city saves a picture into the data folder.
+  play key --data "$dir/data" --scene city <<'EOF'
+wait-scene city 30
+key F12
+wait 0.5
+tap SettingsButton
+list
+EOF
+  [ $rc = 0 ] || fail "F12: exit $rc"
+  ls "$dir/data"/screenshot_*.jpg > /dev/null 2>&1 || fail "F12 saved no picture"
+  # A drag works a slider: from the quality slider's centre to its left end picks the lowest level.
+  read -r x y < <(awk -F'\t' '$1 == "Quality" { print $3, $4 }' "$dir/key.out")
+  [ -n "$x" ] || fail "no Quality slider listed: $(cat "$dir/key.out")"
+  play drag --data "$dir/data" --scene city <<EOF
+wait-scene city 30
+tap SettingsButton
+expect-not "流畅"
+drag $x $y $((x - 300)) $y 0.3
+expect "流畅"
+EOF
+  [ $rc = 0 ] || fail "dragging the slider: exit $rc"
+  ;;
+readme_example)
+  # The README's example script, taken from the README as it stands, on a fresh profile.
+  readme=$(dirname "$0")/../../README.md
+  awk '/^    # buy-first-car.txt/ { on = 1 } on && !/^    / { exit } on { print substr($0, 5) }' "$readme" > "$dir/from-readme.txt"
+  grep -q '^tap Buy' "$dir/from-readme.txt" || fail "no example script in the README"
+  (cd "$dir" && play example --data "$dir/data" < from-readme.txt && [ $rc = 0 ]) || fail "the README's example failed"
+  for f in question.png garage.png; do
+    head -c 8 "$dir/$f" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no $f"
+  done
+  ;;
+*) echo "unknown case $case"; exit 2 ;;
+esac
+echo "ok: $case"

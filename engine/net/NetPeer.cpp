@@ -28,6 +28,14 @@ int InterceptPunch(ENetHost* host, ENetEvent*) {
     return host->receivedDataLength >= n && std::memcmp(d, kPunchMagic, n) == 0 ? 1 : 0;
 }
 
+// ENet gives up on a connection after this long without an answer, connecting included.
+ENetPeer* ConnectPeer(ENetHost* host, const ENetAddress& to, double seconds) {
+    ENetPeer* p = enet_host_connect(host, &to, kChannels, 0);
+    auto ms = enet_uint32(seconds * 1000);
+    if (p) enet_peer_timeout(p, 0, ms, ms);
+    return p;
+}
+
 std::string PlayerText(PlayerId p) { return "player " + std::to_string(p); }
 } // namespace
 
@@ -75,9 +83,10 @@ InitResult NetPeer::InitializeServer(int maxConnections, std::uint16_t port, boo
     }
     server_ = true;
     maxConnections_ = maxConnections;
+    usesNat_ = useNat;
     me_ = kHostPlayer;
     players_ = {kHostPlayer};
-    if (facilitator) facilitatorPeer_ = enet_host_connect(host_, &*facilitator, kChannels, 0);
+    if (facilitator) facilitatorPeer_ = ConnectPeer(host_, *facilitator, lostConnectionSeconds);
     Log::Info("net: hosting on port " + std::to_string(Port()) + (useNat ? " with NAT traversal" : ""));
     if (onServerInitialized) onServerInitialized();
     return InitResult::Ok;
@@ -89,7 +98,7 @@ ConnectError NetPeer::Connect(const std::string& address, std::uint16_t port) {
     auto to = ResolveAddress(address, port);
     if (!to || to->host == ENET_HOST_ANY) return ConnectError::ConnectionFailed;
     if (!CreateHost(nullptr, 2)) return ConnectError::InternalError;
-    serverPeer_ = enet_host_connect(host_, &*to, kChannels, 0);
+    serverPeer_ = ConnectPeer(host_, *to, lostConnectionSeconds);
     if (!serverPeer_) {
         Reset();
         return ConnectError::InternalError;
@@ -104,10 +113,14 @@ ConnectError NetPeer::ConnectThroughFacilitator(std::uint64_t hostGuid) {
     auto to = ResolveAddress(facilitatorHost_, facilitatorPort_);
     if (!to || facilitatorPort_ == 0) return ConnectError::NatIntroductionFailed;
     if (!CreateHost(nullptr, 2)) return ConnectError::InternalError;
-    facilitatorPeer_ = enet_host_connect(host_, &*to, kChannels, 0);
+    facilitatorPeer_ = ConnectPeer(host_, *to, lostConnectionSeconds);
     introduceGuid_ = hostGuid;
     connectStarted_ = LocalTime();
     return ConnectError::None;
+}
+
+ConnectError NetPeer::Connect(const HostData& game) {
+    return game.useNat ? ConnectThroughFacilitator(game.guid) : Connect(game.ip, game.port);
 }
 
 void NetPeer::Disconnect() {
@@ -428,7 +441,7 @@ void NetPeer::OnFacilitator(std::span<const std::uint8_t> data) {
         Log::Info("net: opening the way for a joiner at " + AddressText(to));
     } else if (!server_ && m->type == NatMessageType::ConnectTo && !serverPeer_) {
         ENetAddress to{m->ip, m->port};
-        serverPeer_ = enet_host_connect(host_, &to, kChannels, 0);
+        serverPeer_ = ConnectPeer(host_, to, lostConnectionSeconds);
         if (facilitatorPeer_) enet_peer_disconnect_later(facilitatorPeer_, 0);
     } else if (!server_ && m->type == NatMessageType::UnknownHost) {
         Log::Warning("net: the facilitator knows no such host");

@@ -6,6 +6,7 @@
 // The host checks every message a client sends before acting on it or passing it on: a state
 // stream only from the identity's owner, host-only calls never from a client, sizes, counts
 // and floats within bounds. A client that breaks a rule is disconnected with a log line.
+#include "engine/net/MasterProtocol.h"
 #include "engine/net/NetIdentity.h"
 #include "engine/net/NetTypes.h"
 #include "engine/net/PeerMessages.h"
@@ -52,6 +53,8 @@ public:
     // gives the error at once; later failures come through onFailedToConnect.
     ConnectError Connect(const std::string& address, std::uint16_t port);
     ConnectError ConnectThroughFacilitator(std::uint64_t hostGuid);
+    // A listed game: through the facilitator when its host is behind NAT, else directly.
+    ConnectError Connect(const HostData& game);
     void Disconnect();
     void Service();
 
@@ -63,6 +66,8 @@ public:
     std::vector<PlayerId> Players() const; // everyone in the session, this peer included
     int ConnectionCount() const;           // clients on the host; 1 on a connected client
     std::uint16_t Port() const;
+    int MaxConnections() const { return server_ ? maxConnections_ : 0; }
+    bool UsesNat() const { return server_ && usesNat_; }
 
     ViewId AllocateViewId();
     void SendCall(ViewId view, const std::string& name, Target target, PlayerId toPlayer,
@@ -151,6 +156,7 @@ private:
     ENetHost* host_ = nullptr;
     bool server_ = false;
     int maxConnections_ = 0;
+    bool usesNat_ = false;
     std::vector<Client> clients_;
     PlayerId nextPlayer_ = 1;
     ENetPeer* serverPeer_ = nullptr;

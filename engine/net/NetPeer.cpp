@@ -297,6 +297,7 @@ void NetPeer::CloseConnection(PlayerId player, DisconnectReason reason) {
 
 void NetPeer::Kick(PlayerId player, const std::string& why) {
     Log::Warning("net: disconnecting " + PlayerText(player) + ": " + why);
+    if (Client* c = FindClient(player)) c->closing = true;
     CloseConnection(player, DisconnectReason::Kicked);
 }
 
@@ -345,7 +346,7 @@ void NetPeer::OnConnect(ENetPeer* peer) {
         enet_peer_disconnect_later(peer, std::uint32_t(DisconnectReason::ServerFull));
         return;
     }
-    Client c{nextPlayer_++, peer};
+    Client c{nextPlayer_++, peer, false};
     clients_.push_back(c);
     players_.push_back(c.id);
     Log::Info("net: " + PlayerText(c.id) + " connected from " + AddressText(peer->address));
@@ -417,7 +418,7 @@ void NetPeer::OnReceive(ENetPeer* peer, std::span<const std::uint8_t> data, int 
     auto m = Decode(data, &why);
     if (server_) {
         Client* c = FindClient(peer);
-        if (!c) return;
+        if (!c || c->closing) return;
         if (!m) return Kick(c->id, why);
         FromClient(*c, *m);
     } else if (peer == serverPeer_) {

@@ -112,6 +112,7 @@ private:
     struct Client {
         PlayerId id;
         ENetPeer* peer;
+        bool closing = false; // refused: nothing more it sends is read
     };
     struct Buffered {
         PlayerId sender;

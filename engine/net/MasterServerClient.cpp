@@ -4,6 +4,8 @@
 #include "engine/net/Enet.h"
 #include "engine/net/NetPeer.h"
 
+#include <algorithm>
+
 namespace engine::net {
 
 MasterServerClient::~MasterServerClient() { Close(); }
@@ -136,6 +138,31 @@ void MasterServerClient::Service() {
         }
     }
     if (host_) enet_host_flush(host_);
+}
+
+bool MasterServerAnswers(const std::string& host, std::uint16_t port, double seconds) {
+    auto to = ResolveAddress(host, port);
+    if (!to) return false;
+    ENetHost* h = enet_host_create(nullptr, 1, 1, 0, 0);
+    if (!h) return false;
+    ENetPeer* p = enet_host_connect(h, &*to, 1, 0);
+    bool answered = false;
+    double until = SteadySeconds() + seconds;
+    ENetEvent ev;
+    while (p && !answered && SteadySeconds() < until) {
+        int left = int((until - SteadySeconds()) * 1000) + 1;
+        if (enet_host_service(h, &ev, enet_uint32(std::min(left, 20))) > 0) {
+            if (ev.type == ENET_EVENT_TYPE_CONNECT) answered = true;
+            else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+            else if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+        }
+    }
+    if (answered) {
+        enet_peer_disconnect_now(p, 0);
+        enet_host_flush(h);
+    }
+    enet_host_destroy(h);
+    return answered;
 }
 
 } // namespace engine::net

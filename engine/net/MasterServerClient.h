@@ -61,4 +61,7 @@ private:
     int reportedPlayers_ = -1;
 };
 
+// Whether a master server answers at host:port within `seconds` (a connection attempt).
+bool MasterServerAnswers(const std::string& host, std::uint16_t port, double seconds);
+
 } // namespace engine::net

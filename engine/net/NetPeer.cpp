@@ -334,6 +334,8 @@ void NetPeer::Service() {
 void NetPeer::OnConnect(ENetPeer* peer) {
     auto ms = enet_uint32(lostConnectionSeconds * 1000);
     enet_peer_timeout(peer, 0, ms, ms);
+    // Keep-alives once a second rather than twice: streams keep the link busy anyway.
+    enet_peer_ping_interval(peer, 1000);
     if (peer == facilitatorPeer_) {
         NatMessage m;
         m.type = server_ ? NatMessageType::Announce : NatMessageType::Introduce;
@@ -602,7 +604,9 @@ void NetPeer::SendStreams() {
     for (auto& [id, identity] : identities_) {
         if (!identity->stream_ || identity->Owner() != me_ || identity->sendRate <= 0) continue;
         if (now < identity->nextSend_ || !sendEnabled_[identity->group]) continue;
-        identity->nextSend_ = std::max(identity->nextSend_ + 1.0 / identity->sendRate, now - 0.5 / identity->sendRate);
+        // Keep to the rate on average; after a stall start afresh rather than catch up.
+        double interval = 1.0 / identity->sendRate;
+        identity->nextSend_ = now - identity->nextSend_ > interval ? now + interval : identity->nextSend_ + interval;
         PeerMessage m;
         m.type = MessageType::Stream;
         m.sender = me_;

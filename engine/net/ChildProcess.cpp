@@ -48,7 +48,14 @@ bool ChildProcess::Running() {
 int ChildProcess::Stop(double graceSeconds) {
     if (pid_ <= 0) return 0;
     kill(pid_, SIGTERM);
-    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(graceSeconds);
+    int status = Wait(graceSeconds);
+    if (pid_ > 0) Kill();
+    return status;
+}
+
+int ChildProcess::Wait(double seconds) {
+    if (pid_ <= 0) return -1;
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int status = 0;
     while (std::chrono::steady_clock::now() < until) {
         pid_t r = waitpid(pid_, &status, WNOHANG);
@@ -58,7 +65,6 @@ int ChildProcess::Stop(double graceSeconds) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    Kill();
     return -1;
 }
 

@@ -19,6 +19,9 @@ public:
     // SIGTERM, waits up to `graceSeconds`, then SIGKILL. Returns the exit status, -1 if killed.
     int Stop(double graceSeconds = 3);
     void Kill(); // SIGKILL at once, as a crash would
+    // Waits up to `seconds` for it to end by itself: its exit status, or -1 if it is still
+    // running (or died by a signal).
+    int Wait(double seconds);
     pid_t Pid() const { return pid_; }
 
 private:

@@ -10,13 +10,18 @@
 #include <filesystem>
 
 namespace online {
+namespace {
+constexpr double kBindGrace = 0.5;
+}
 
 LocalServer::Ports LocalServer::DefaultPorts() { return {kMasterServerPort, kFacilitatorPort, kWebPort}; }
 
 std::string FindServerExecutable() {
     namespace fs = std::filesystem;
     fs::path here = engine::net::ExecutableFolder();
-    for (fs::path p : {here / "roadmere-server", here / ".." / "server" / "roadmere-server" / "roadmere-server"}) {
+    // Installed side by side, or in the build tree (the game in app/, tools two folders down).
+    const fs::path inBuild = fs::path("server") / "roadmere-server" / "roadmere-server";
+    for (fs::path p : {here / "roadmere-server", here / ".." / inBuild, here / ".." / ".." / inBuild}) {
         std::error_code ec;
         if (fs::is_regular_file(p, ec)) return fs::weakly_canonical(p, ec).string();
     }
@@ -46,8 +51,9 @@ LocalServer::Outcome LocalServer::EnsureRunning(const std::string& host, Ports p
     double until = engine::net::SteadySeconds() + startTimeout;
     while (engine::net::SteadySeconds() < until) {
         if (engine::net::MasterServerAnswers(host, ports.master, 0.1)) {
-            // Another game may have won the race for the port: then ours has quit.
-            if (!child_.Running()) {
+            // Another game may have won the race for the ports: then ours quits as soon as it
+            // finds them taken, which it does first thing.
+            if (child_.Wait(kBindGrace) >= 0 || !child_.Running()) {
                 engine::Log::Info("online: using the game server already running on this machine");
                 return Outcome::AlreadyRunning;
             }

@@ -1,5 +1,7 @@
 #include "engine/net/Enet.h"
 
+#include "engine/core/Log.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
@@ -36,6 +38,47 @@ std::string IpText(std::uint32_t ip) {
 }
 
 std::string AddressText(const ENetAddress& a) { return IpText(a.host) + ":" + std::to_string(a.port); }
+
+ENetHost* CreateListeningHost(const std::string& bind, std::uint16_t port, std::size_t connections,
+                              std::size_t channels, std::size_t maxPacket, const std::string& who) {
+    auto address = ResolveAddress(bind, port);
+    ENetHost* host = address ? enet_host_create(&*address, connections, channels, 0, 0) : nullptr;
+    if (!host) {
+        engine::Log::Error(who + ": cannot bind " + bind + ":" + std::to_string(port));
+        return nullptr;
+    }
+    host->maximumPacketSize = maxPacket;
+    engine::Log::Info(who + ": listening on " + AddressText(host->address));
+    return host;
+}
+
+void SendReliable(ENetPeer* peer, std::span<const std::uint8_t> bytes, int channel) {
+    ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (enet_peer_send(peer, enet_uint8(channel), p) != 0) enet_packet_destroy(p);
+}
+
+void ServiceHost(ENetHost* host, int timeoutMs, int maxEvents, const EnetHandlers& handlers) {
+    ENetEvent ev;
+    int wait = timeoutMs;
+    std::vector<std::uint8_t> data;
+    for (int n = 0; n < maxEvents && enet_host_service(host, &ev, enet_uint32(wait)) > 0; ++n) {
+        wait = 0;
+        switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            if (handlers.connected) handlers.connected(ev.peer);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            if (handlers.disconnected) handlers.disconnected(ev.peer, ev.data);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+            enet_packet_destroy(ev.packet);
+            if (handlers.received) handlers.received(ev.peer, data, ev.channelID);
+            break;
+        default: break;
+        }
+    }
+}
 
 double SteadySeconds() {
     using namespace std::chrono;

@@ -32,8 +32,7 @@ void MasterServerClient::Close() {
 void MasterServerClient::Send(const MasterMessage& m) {
     Bytes bytes = Encode(m);
     if (connected_) {
-        ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        if (enet_peer_send(peer_, 0, p) != 0) enet_packet_destroy(p);
+        SendReliable(peer_, bytes);
         return;
     }
     pending_.push_back(std::move(bytes));
@@ -121,10 +120,7 @@ void MasterServerClient::Service() {
             connected_ = true;
             auto queued = std::move(pending_);
             pending_.clear();
-            for (const Bytes& b : queued) {
-                ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
-                if (enet_peer_send(peer_, 0, p) != 0) enet_packet_destroy(p);
-            }
+            for (const Bytes& b : queued) SendReliable(peer_, b);
         } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
             Bytes data(ev.packet->data, ev.packet->data + ev.packet->dataLength);
             enet_packet_destroy(ev.packet);

@@ -16,16 +16,8 @@ MasterServer::~MasterServer() { Stop(); }
 bool MasterServer::Start(const Options& options) {
     Stop();
     options_ = options;
-    auto bind = ResolveAddress(options.bind, options.port);
-    if (!bind) return false;
-    host_ = enet_host_create(&*bind, options.maxConnections, 1, 0, 0);
-    if (!host_) {
-        Log::Error("master server: cannot bind " + options.bind + ":" + std::to_string(options.port));
-        return false;
-    }
-    host_->maximumPacketSize = 64 * 1024;
-    Log::Info("master server: listening on " + AddressText(host_->address));
-    return true;
+    host_ = CreateListeningHost(options.bind, options.port, options.maxConnections, 1, 64 * 1024, "master server");
+    return host_ != nullptr;
 }
 
 void MasterServer::Stop() {
@@ -44,11 +36,7 @@ std::size_t MasterServer::GameCount() const {
     return n;
 }
 
-void MasterServer::Reply(ENetPeer* peer, const MasterMessage& m) {
-    Bytes b = Encode(m);
-    ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (enet_peer_send(peer, 0, p) != 0) enet_packet_destroy(p);
-}
+void MasterServer::Reply(ENetPeer* peer, const MasterMessage& m) { SendReliable(peer, Encode(m)); }
 
 void MasterServer::Drop(ENetPeer* peer, const std::string& why) {
     Log::Warning("master server: closing " + AddressText(peer->address) + ": " + why);
@@ -58,33 +46,22 @@ void MasterServer::Drop(ENetPeer* peer, const std::string& why) {
 
 void MasterServer::Poll(int timeoutMs) {
     if (!host_) return;
-    ENetEvent ev;
-    int wait = timeoutMs;
-    for (int n = 0; n < 10000 && enet_host_service(host_, &ev, enet_uint32(wait)) > 0; ++n) {
-        wait = 0;
-        switch (ev.type) {
-        case ENET_EVENT_TYPE_CONNECT: {
-            enet_peer_timeout(ev.peer, 0, 10000, 10000);
-            connections_.try_emplace(ev.peer, Connection{MessageBudget(options_.messagesPerSecond), std::nullopt});
-            break;
-        }
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            auto it = connections_.find(ev.peer);
-            if (it != connections_.end() && it->second.game)
-                Log::Info("master server: \"" + it->second.game->gameName + "\" gone with its host");
-            connections_.erase(ev.peer);
-            break;
-        }
-        case ENET_EVENT_TYPE_RECEIVE: {
-            Bytes data(ev.packet->data, ev.packet->data + ev.packet->dataLength);
-            enet_packet_destroy(ev.packet);
-            auto it = connections_.find(ev.peer);
-            if (it != connections_.end()) Receive(ev.peer, it->second, data);
-            break;
-        }
-        default: break;
-        }
-    }
+    EnetHandlers on;
+    on.connected = [&](ENetPeer* peer) {
+        enet_peer_timeout(peer, 0, 10000, 10000);
+        connections_.try_emplace(peer, Connection{MessageBudget(options_.messagesPerSecond), std::nullopt});
+    };
+    on.disconnected = [&](ENetPeer* peer, std::uint32_t) {
+        auto it = connections_.find(peer);
+        if (it != connections_.end() && it->second.game)
+            Log::Info("master server: \"" + it->second.game->gameName + "\" gone with its host");
+        connections_.erase(peer);
+    };
+    on.received = [&](ENetPeer* peer, std::span<const std::uint8_t> data, int) {
+        auto it = connections_.find(peer);
+        if (it != connections_.end()) Receive(peer, it->second, data);
+    };
+    ServiceHost(host_, timeoutMs, 10000, on);
     enet_host_flush(host_);
 }
 

@@ -15,16 +15,8 @@ NatFacilitator::~NatFacilitator() { Stop(); }
 bool NatFacilitator::Start(const Options& options) {
     Stop();
     options_ = options;
-    auto bind = ResolveAddress(options.bind, options.port);
-    if (!bind) return false;
-    host_ = enet_host_create(&*bind, options.maxConnections, 3, 0, 0);
-    if (!host_) {
-        Log::Error("NAT facilitator: cannot bind " + options.bind + ":" + std::to_string(options.port));
-        return false;
-    }
-    host_->maximumPacketSize = 1024;
-    Log::Info("NAT facilitator: listening on " + AddressText(host_->address));
-    return true;
+    host_ = CreateListeningHost(options.bind, options.port, options.maxConnections, 3, 1024, "NAT facilitator");
+    return host_ != nullptr;
 }
 
 void NatFacilitator::Stop() {
@@ -38,11 +30,7 @@ void NatFacilitator::Stop() {
 
 std::uint16_t NatFacilitator::Port() const { return host_ ? host_->address.port : 0; }
 
-void NatFacilitator::Send(ENetPeer* peer, const NatMessage& m) {
-    Bytes b = Encode(m);
-    ENetPacket* p = enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE);
-    if (enet_peer_send(peer, 0, p) != 0) enet_packet_destroy(p);
-}
+void NatFacilitator::Send(ENetPeer* peer, const NatMessage& m) { SendReliable(peer, Encode(m)); }
 
 void NatFacilitator::Forget(ENetPeer* peer) {
     budgets_.erase(peer);
@@ -51,21 +39,14 @@ void NatFacilitator::Forget(ENetPeer* peer) {
 
 void NatFacilitator::Poll(int timeoutMs) {
     if (!host_) return;
-    ENetEvent ev;
-    int wait = timeoutMs;
-    for (int n = 0; n < 10000 && enet_host_service(host_, &ev, enet_uint32(wait)) > 0; ++n) {
-        wait = 0;
-        if (ev.type == ENET_EVENT_TYPE_CONNECT) {
-            enet_peer_timeout(ev.peer, 0, 10000, 10000);
-            budgets_.try_emplace(ev.peer, MessageBudget(options_.messagesPerSecond));
-        } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
-            Forget(ev.peer);
-        } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-            Bytes data(ev.packet->data, ev.packet->data + ev.packet->dataLength);
-            enet_packet_destroy(ev.packet);
-            Receive(ev.peer, data);
-        }
-    }
+    EnetHandlers on;
+    on.connected = [&](ENetPeer* peer) {
+        enet_peer_timeout(peer, 0, 10000, 10000);
+        budgets_.try_emplace(peer, MessageBudget(options_.messagesPerSecond));
+    };
+    on.disconnected = [&](ENetPeer* peer, std::uint32_t) { Forget(peer); };
+    on.received = [&](ENetPeer* peer, std::span<const std::uint8_t> data, int) { Receive(peer, data); };
+    ServiceHost(host_, timeoutMs, 10000, on);
     enet_host_flush(host_);
 }
 

@@ -1,31 +1,17 @@
 // Two game processes on one machine find each other through a game server the first one starts,
 // connect, and exchange calls and streams.
 #include "engine/net/ChildProcess.h"
+#include "tests/net/FreePort.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <thread>
 
 namespace {
 
-std::string FreePort() {
-    int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return std::to_string(ntohs(a.sin_port));
-}
+std::string FreePort() { return std::to_string(nettest::FreePort()); }
 
 TEST(NetDemo, TwoGameProcessesMeetThroughTheLocalServer) {
     TempDataFolder hostData("netdemo-host"), joinData("netdemo-join");

@@ -8,36 +8,21 @@
 #include "game/online/GameServerHost.h"
 #include "game/online/LocalServer.h"
 #include "game/online/OnlineConstants.h"
+#include "tests/net/FreePort.h"
 #include "tests/net/NetLoop.h"
 #include "tests/support/TempDataFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace engine::net;
 using nettest::PumpUntil;
+using nettest::FreePort;
 using online::LocalServer;
 
 namespace {
-
-// A UDP port nobody holds right now.
-std::uint16_t FreePort() {
-    int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
-}
 
 LocalServer::Ports TestPorts() { return {FreePort(), FreePort(), FreePort()}; }
 

@@ -5,6 +5,7 @@
 #include "engine/net/MasterServerClient.h"
 #include "engine/net/NetPeer.h"
 #include "tests/net/NetLoop.h"
+#include "tests/net/RawClient.h"
 #include "tests/net/ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,108 @@ TEST(MasterServer, RegistrationsBelongToTheirConnection) {
     // A host that goes away takes its game with it.
     b.master.Disconnect();
     ASSERT_TRUE(w.Until([&] { return w.List(viewer).empty(); }));
+}
+
+} // namespace
+
+namespace {
+
+Bytes RegisterBytes(const std::string& name, int i = 0) {
+    MasterMessage m;
+    m.type = MasterMessageType::Register;
+    m.host.gameType = kType;
+    m.host.gameName = name;
+    m.host.guid = std::uint64_t(i) + 1;
+    m.host.port = std::uint16_t(30000 + i);
+    m.host.connectedPlayers = 1;
+    m.host.playerLimit = 6;
+    return Encode(m);
+}
+
+struct Crowd {
+    LocalServers& servers;
+    std::vector<std::unique_ptr<nettest::RawClient>> clients;
+    void Add(int n) {
+        for (int i = 0; i < n; ++i) {
+            clients.push_back(std::make_unique<nettest::RawClient>());
+            clients.back()->Connect("127.0.0.1", servers.master.Port());
+        }
+    }
+    bool Until(const std::function<bool()>& done) {
+        return PumpUntil({}, done, 10, [&] {
+            servers.Poll();
+            for (auto& c : clients) c->Service();
+        });
+    }
+    int Connected() const {
+        return int(std::count_if(clients.begin(), clients.end(), [](auto& c) { return c->Connected(); }));
+    }
+};
+
+TEST(MasterServerFlood, AFloodingConnectionIsClosedAndLeavesNothingBehind) {
+    engine::LogCapture log;
+    LocalServers servers(64, 50);
+    Crowd crowd{servers};
+    crowd.Add(1);
+    ASSERT_TRUE(crowd.Until([&] { return crowd.Connected() == 1; }));
+    for (int i = 0; i < 500; ++i) crowd.clients[0]->Send(RegisterBytes("flood " + std::to_string(i)));
+    ASSERT_TRUE(crowd.Until([&] { return crowd.clients[0]->Closed(); }));
+    EXPECT_EQ(servers.master.GameCount(), 0u);
+    bool closedForFlood = std::any_of(log.Lines().begin(), log.Lines().end(), [](const engine::LogLine& l) {
+        return l.text.starts_with("master server: closing 127.0.0.1:") && l.text.ends_with(": too many messages");
+    });
+    EXPECT_TRUE(closedForFlood);
+
+    // Re-registering on one connection replaces its game rather than adding one.
+    Crowd patient{servers};
+    patient.Add(1);
+    ASSERT_TRUE(patient.Until([&] { return patient.Connected() == 1; }));
+    for (int i = 0; i < 20; ++i) patient.clients[0]->Send(RegisterBytes("name " + std::to_string(i)));
+    ASSERT_TRUE(patient.Until([&] { return patient.clients[0]->Received().size() == 20; }));
+    EXPECT_EQ(servers.master.GameCount(), 1u);
+}
+
+TEST(MasterServerFlood, GarbageClosesTheConnection) {
+    const Bytes cases[] = {
+        {0x99},                                      // unknown type
+        {1, 0xff, 0xff, 0xff, 0xff, 0x0f},           // a type name longer than the message
+        {2, 200, 6},                                 // an update with an impossible player count
+        {5, 1},                                      // a message only the server sends
+    };
+    for (const Bytes& bad : cases) {
+        LocalServers servers;
+        Crowd crowd{servers};
+        crowd.Add(1);
+        ASSERT_TRUE(crowd.Until([&] { return crowd.Connected() == 1; }));
+        crowd.clients[0]->Send(bad);
+        EXPECT_TRUE(crowd.Until([&] { return crowd.clients[0]->Closed(); })) << int(bad[0]);
+    }
+}
+
+TEST(MasterServerFlood, ManyHostsAreBoundedByConnectionsAndListsBySize) {
+    LocalServers servers(230, 50);
+    Crowd crowd{servers};
+    crowd.Add(250);
+    ASSERT_TRUE(crowd.Until([&] { return crowd.Connected() == 230; }));
+    for (std::size_t i = 0; i < crowd.clients.size(); ++i)
+        if (crowd.clients[i]->Connected()) crowd.clients[i]->Send(RegisterBytes("game " + std::to_string(i), int(i)));
+    ASSERT_TRUE(crowd.Until([&] { return servers.master.GameCount() == 230; }));
+
+    // The twenty turned away give up, and one host leaves so the viewer finds a place.
+    std::erase_if(crowd.clients, [](auto& c) { return !c->Connected(); });
+    crowd.clients.pop_back();
+    Crowd viewer{servers};
+    viewer.Add(1);
+    ASSERT_TRUE(viewer.Until([&] { return viewer.Connected() == 1; }));
+    MasterMessage ask;
+    ask.type = MasterMessageType::RequestList;
+    ask.host.gameType = kType;
+    viewer.clients[0]->Send(Encode(ask));
+    ASSERT_TRUE(viewer.Until([&] { return !viewer.clients[0]->Received().empty(); }));
+    auto list = DecodeMaster(viewer.clients[0]->Received().back());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->list.size(), MasterLimits::kListEntries);
+    EXPECT_EQ(list->list.front().gameName, "game 0"); // oldest first
 }
 
 } // namespace

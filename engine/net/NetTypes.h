@@ -80,7 +80,8 @@ struct MessageInfo {
     ViewId view;
 };
 
-enum class DisconnectReason : std::uint32_t { Disconnected = 0, LostConnection = 1, Kicked = 2, ServerFull = 3 };
+// Also the code a peer sends with its goodbye; ENet reports a timed-out link as 0.
+enum class DisconnectReason : std::uint32_t { LostConnection = 0, Disconnected = 1, Kicked = 2, ServerFull = 3 };
 
 enum class ConnectError {
     None,

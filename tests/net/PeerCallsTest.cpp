@@ -1,6 +1,7 @@
 // Two to six peers on loopback: joining, calls to each kind of target with every parameter
 // type, buffered calls replayed to late joiners in order and removed by identity and by
 // player, network-created objects, groups, and the network clock.
+#include "engine/net/LossyRelay.h"
 #include "engine/net/NetPeer.h"
 #include "tests/net/NetLoop.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,24 @@ TEST(PeerCalls, ClientsHearWhenTheHostLeaves) {
     ASSERT_TRUE(PumpUntil(s.Peers(), [&] { return told; }));
     EXPECT_EQ(reason, DisconnectReason::Disconnected);
     EXPECT_FALSE(a.peer.IsActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PeerCalls, AHostThatVanishesIsALostConnection) {
+    NetPeer host, client;
+    ASSERT_EQ(host.InitializeServer(5, 0, false, "127.0.0.1"), InitResult::Ok);
+    auto relay = std::make_unique<LossyRelay>(host.Port(), LinkConditions{}, LinkConditions{});
+    client.lostConnectionSeconds = 1;
+    ASSERT_EQ(client.Connect("127.0.0.1", relay->Port()), ConnectError::None);
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return client.IsClient(); }));
+    std::optional<DisconnectReason> reason;
+    client.onDisconnected = [&](DisconnectReason r) { reason = r; };
+    relay.reset(); // the way to the host is gone, without a goodbye
+    ASSERT_TRUE(PumpUntil({&host, &client}, [&] { return reason.has_value(); }, 20));
+    EXPECT_EQ(*reason, DisconnectReason::LostConnection);
 }
 
 } // namespace

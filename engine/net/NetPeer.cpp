@@ -210,6 +210,14 @@ void NetPeer::Store(const PeerMessage& m, const Bytes& bytes) {
     buffered_.push_back(Buffered{m.sender, m.view, m.type == MessageType::Instantiate, bytes});
 }
 
+std::string NetPeer::CheckBuffering(PlayerId sender, std::size_t bytes) const {
+    if (buffered_.size() >= Limits::kBufferedCalls) return "too many buffered calls";
+    std::size_t held = bytes;
+    for (const Buffered& b : buffered_)
+        if (b.sender == sender) held += b.bytes.size();
+    return held > Limits::kBufferedBytesPerPlayer ? "too much buffered data" : "";
+}
+
 void NetPeer::SendCall(ViewId view, const std::string& name, Target target, PlayerId toPlayer,
                        std::vector<NetValue> args, bool buffered, std::uint8_t group) {
     if (!IsActive() || group >= Limits::kGroups || !sendEnabled_[group]) return;
@@ -516,7 +524,10 @@ void NetPeer::FromClient(Client& from, PeerMessage& m) {
         std::string refused = CheckCall(m);
         if (!refused.empty()) return Kick(sender, refused);
         if (m.target == Target::One && m.toPlayer != kHostPlayer && !FindClient(m.toPlayer)) return;
-        if (m.buffered && buffered_.size() >= Limits::kBufferedCalls) return Kick(sender, "too many buffered calls");
+        if (m.buffered) {
+            std::string tooMuch = CheckBuffering(sender, Encode(m).size());
+            if (!tooMuch.empty()) return Kick(sender, tooMuch);
+        }
         bool here = m.target != Target::One || m.toPlayer == kHostPlayer;
         if (m.target == Target::One && m.toPlayer != kHostPlayer) {
             SendTo(FindClient(m.toPlayer)->peer, Encode(m), kReliable);
@@ -540,9 +551,10 @@ void NetPeer::FromClient(Client& from, PeerMessage& m) {
     case MessageType::Instantiate:
         if (m.view.Owner() != sender) return Kick(sender, "instantiating a view it does not own");
         if (m.name.empty()) return Kick(sender, "instantiating nothing");
-        if (buffered_.size() >= Limits::kBufferedCalls) return Kick(sender, "too many buffered calls");
         {
             Bytes bytes = Encode(m);
+            std::string tooMuch = CheckBuffering(sender, bytes.size());
+            if (!tooMuch.empty()) return Kick(sender, tooMuch);
             Relay(m, sender, kReliable);
             Store(m, bytes);
         }

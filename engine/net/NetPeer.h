@@ -146,6 +146,8 @@ private:
     void SendTo(ENetPeer* peer, const Bytes& bytes, int channel);
     void SendToHost(const PeerMessage& m, int channel);
     void Store(const PeerMessage& m, const Bytes& bytes);
+    // Empty when `sender` may buffer `bytes` more; else why not.
+    std::string CheckBuffering(PlayerId sender, std::size_t bytes) const;
     void SendStreams();
     void SendClockPings();
     void AddClockSample(double clientSent, double hostTime);

@@ -47,6 +47,7 @@ struct Limits {
     static constexpr std::size_t kStreamBytes = 512;
     static constexpr std::size_t kPacketBytes = 6u << 20;
     static constexpr std::size_t kBufferedCalls = 4096;
+    static constexpr std::size_t kBufferedBytesPerPlayer = 16u << 20; // a few cars' worth
     static constexpr int kGroups = 32;
 };
 

@@ -160,3 +160,30 @@ TEST(Hostile, AWellFormedStreamFromItsOwnerIsRead) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Hostile, BufferingMoreThanAPlayersShareIsRefused) {
+    engine::LogCapture log;
+    NetPeer host;
+    NetIdentity controller(host);
+    controller.SetId(kController);
+    int heard = 0;
+    controller.OnCall("Blob", {ValueType::Bytes}, [&](const CallArgs&, const MessageInfo&) { ++heard; });
+    ASSERT_EQ(host.InitializeServer(5, 0, false, "127.0.0.1"), InitResult::Ok);
+    RawClient evil;
+    evil.Connect("127.0.0.1", host.Port());
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return host.ConnectionCount() == 1 && evil.Connected(); }, 10,
+                          [&] { evil.Service(); }));
+    PeerMessage m = CallMsg("Blob", {Bytes(3u << 20)});
+    m.buffered = true;
+    m.target = Target::Others;
+    Bytes bytes = Encode(m);
+    for (int i = 0; i < 8; ++i) evil.Send(bytes); // 24 MB against a 16 MB share
+    ASSERT_TRUE(PumpUntil({&host}, [&] { return evil.Closed(); }, 20, [&] { evil.Service(); }));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "net: disconnecting player 1: too much buffered data"));
+    EXPECT_EQ(heard, 5); // five fitted in the share
+    EXPECT_EQ(host.BufferedCallCount(), 5u);
+}
+
+} // namespace

@@ -1,19 +1,19 @@
-// The game server host: the master server and the NAT facilitator, each on its own port.
+// roadmere-server: the master server and the NAT facilitator in one process, polled together on
+// a thread of their own (one thread, so their log lines never interleave); the main thread only
+// waits for SIGTERM or SIGINT and then stops them.
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/net/PollThread.h"
 #include "server/master/MasterServer.h"
 #include "server/nat/NatFacilitator.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <pthread.h>
 #include <string>
 
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-void OnStopSignal(int) { stopRequested = 1; }
 
 const char* kUsage =
     "usage: roadmere-server [options]\n"
@@ -24,6 +24,15 @@ const char* kUsage =
     "  --web-port N        web service port (default 23465)\n"
     "  --help              this text\n"
     "Stops cleanly on SIGTERM or SIGINT.\n";
+
+struct Matchmaking {
+    server::MasterServer& master;
+    server::NatFacilitator& nat;
+    void Poll(int timeoutMs) {
+        master.Poll(timeoutMs / 2);
+        nat.Poll(timeoutMs / 2);
+    }
+};
 
 bool ParsePort(const char* text, std::uint16_t& out) {
     char* end = nullptr;
@@ -58,24 +67,31 @@ int main(int argc, char** argv) {
         engine::Log::Error("roadmere-server: cannot use data folder " + data);
         return 1;
     }
-    std::signal(SIGTERM, OnStopSignal);
-    std::signal(SIGINT, OnStopSignal);
+    // Threads started from here on inherit the blocked signals; only sigwait sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     server::MasterServer master;
     server::NatFacilitator nat;
-    server::MasterServer::Options mo;
-    mo.bind = bind;
-    mo.port = masterPort;
-    server::NatFacilitator::Options no;
-    no.bind = bind;
-    no.port = natPort;
-    if (!master.Start(mo) || !nat.Start(no)) return 1;
+    server::MasterServer::Options masterOptions;
+    masterOptions.bind = bind;
+    masterOptions.port = masterPort;
+    server::NatFacilitator::Options natOptions;
+    natOptions.bind = bind;
+    natOptions.port = natPort;
+    if (!master.Start(masterOptions) || !nat.Start(natOptions)) return 1;
+    Matchmaking matchmaking{master, nat};
+    engine::net::PollThread<Matchmaking> matchmakingThread(matchmaking);
+    matchmakingThread.Start();
     engine::Log::Info("roadmere-server: running, data in " + data);
-    while (!stopRequested) {
-        master.Poll(5);
-        nat.Poll(5);
-    }
-    engine::Log::Info("roadmere-server: stopping");
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    engine::Log::Info(std::string("roadmere-server: stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+    matchmakingThread.Stop();
     nat.Stop();
     master.Stop();
     return 0;

@@ -80,7 +80,8 @@ TEST(ServerProcess, HostsNoticeAKilledServerAndRegisterAgainAfterItsRestart) {
     TempDataFolder data;
     LocalServer::Ports ports = TestPorts();
     std::vector<std::string> args{"--data", data.Path(), "--bind", "127.0.0.1", "--master-port",
-                                  std::to_string(ports.master), "--nat-port", std::to_string(ports.nat)};
+                                  std::to_string(ports.master), "--nat-port", std::to_string(ports.nat),
+                                  "--web-port", std::to_string(ports.web)};
     ChildProcess server;
     ASSERT_TRUE(server.Start(ROADMERE_SERVER_EXE, args));
     ASSERT_TRUE(PumpUntil({}, [&] { return MasterServerAnswers("127.0.0.1", ports.master, 0.1); }, 10));

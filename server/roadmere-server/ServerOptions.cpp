@@ -13,6 +13,8 @@ std::string ServerUsage() {
            "  --data DIR        keep the server's files in DIR (default " + DefaultServerDataDir() + ")\n"
            "  --bind ADDR       listen on ADDR only (default 0.0.0.0, every IPv4 address)\n"
            "  --web-port N      port of the web service (default 23465)\n"
+           "  --master-port N   port of the master server (default 23466)\n"
+           "  --nat-port N      port of the NAT facilitator (default 23467)\n"
            "  --postgres INFO   keep the web service's data in PostgreSQL (a libpq connection string)\n"
            "                    instead of the SQLite file web.sqlite in the data folder\n"
            "  --help            show this\n";
@@ -27,7 +29,8 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             o.help = true;
             continue;
         }
-        if (a != "--data" && a != "--bind" && a != "--web-port" && a != "--postgres") {
+        if (a != "--data" && a != "--bind" && a != "--web-port" && a != "--master-port" && a != "--nat-port" &&
+            a != "--postgres") {
             error = "unknown option " + a;
             return std::nullopt;
         }
@@ -43,10 +46,10 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             char* end = nullptr;
             const long port = std::strtol(v.c_str(), &end, 10);
             if (v.empty() || *end || port < 1 || port > 65535) {
-                error = "--web-port needs a port number, not " + v;
+                error = a + " needs a port number, not " + v;
                 return std::nullopt;
             }
-            o.webPort = static_cast<int>(port);
+            (a == "--web-port" ? o.webPort : a == "--master-port" ? o.masterPort : o.natPort) = static_cast<int>(port);
         }
     }
     return o;

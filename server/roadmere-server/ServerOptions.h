@@ -8,6 +8,8 @@ struct ServerOptions {
     std::string dataDir;       // --data
     std::string bind = "0.0.0.0"; // --bind
     int webPort = 23465;       // --web-port
+    int masterPort = 23466;    // --master-port
+    int natPort = 23467;       // --nat-port
     std::string postgres;      // --postgres, over web.json's "postgres"
     bool help = false;
 };

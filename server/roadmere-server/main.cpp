@@ -3,6 +3,9 @@
 // in reverse order.
 #include "ServerOptions.h"
 
+#include "engine/net/PollThread.h"
+#include "server/master/MasterServer.h"
+#include "server/nat/NatFacilitator.h"
 #include "server/web/PostgresStorage.h"
 #include "server/web/ServerLog.h"
 #include "server/web/SqliteStorage.h"
@@ -16,6 +19,16 @@
 #include <pthread.h>
 
 namespace {
+
+// The master server and the facilitator polled together on one thread.
+struct Matchmaking {
+    server::MasterServer& master;
+    server::NatFacilitator& nat;
+    void Poll(int timeoutMs) {
+        master.Poll(timeoutMs / 2);
+        nat.Poll(timeoutMs / 2);
+    }
+};
 
 std::unique_ptr<web::Storage> OpenStorage(const ServerOptions& o, const web::WebConfig& config) {
     const std::string postgres = o.postgres.empty() ? config.postgres : o.postgres;
@@ -67,9 +80,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    server::MasterServer master;
+    server::NatFacilitator nat;
+    server::MasterServer::Options masterOptions;
+    masterOptions.bind = options->bind;
+    masterOptions.port = std::uint16_t(options->masterPort);
+    server::NatFacilitator::Options natOptions;
+    natOptions.bind = options->bind;
+    natOptions.port = std::uint16_t(options->natPort);
+    if (!master.Start(masterOptions) || !nat.Start(natOptions)) {
+        webService->Stop();
+        return 1;
+    }
+    Matchmaking matchmaking{master, nat};
+    engine::net::PollThread<Matchmaking> matchmakingThread(matchmaking);
+    matchmakingThread.Start();
+
     int signal = 0;
     sigwait(&stopSignals, &signal);
     web::LogLine(std::string("roadmere-server: stopping on ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT"));
+    matchmakingThread.Stop();
+    nat.Stop();
+    master.Stop();
     webService->Stop();
     web::LogLine("roadmere-server: stopped");
     return 0;

@@ -11,6 +11,7 @@
 #include "engine/platform/Window.h"
 #include "engine/services/Publisher.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,7 @@
 #include "game/records/PlayerData.h"
 #include "game/records/RacerLevel.h"
 #include "game/shell/Dialogs.h"
+#include "game/shell/ShellRecordServices.h"
 #include "game/shell/Translate.h"
 
 #include "tests/support/TempDataFolder.h"
@@ -54,9 +56,15 @@ protected:
         rt = std::make_unique<Runtime>();
         rt->SetFrameStartHook([] { Input::BeginFrame(1 / 60.f); });
         content::RegisterAll();
+        ShellRecordServices::Register();
+        // The shell's event system, which the garage scene relies on.
+        Object* events = Object::Create("EventSystem");
+        events->AddComponent<EventSystem>();
+        Object::DontDestroyOnLoad(events);
     }
     void TearDown() override {
         rt.reset();
+        records::RecordServices::Set(nullptr);
         PlayerData::data.reset();
         Screen::SetSizeForTests(0, 0);
         Input::Reset();

@@ -53,11 +53,11 @@ std::shared_ptr<Sprite> EmptyPlaceSprite() {
 
 // A menu that has no content of its own yet: its title and a note.
 Object* MenuPanel(const char* name, Object* parent, const std::string& title) {
-    Object* panel = MakeRect(name, parent, {0, 0.5f}, {135, -10}, {240, 300});
+    Object* panel = MakeRect(name, parent, {0, 0.5f}, {110, -10}, {190, 240});
     AddPanel(panel);
-    Object* t = MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {220, 40});
+    Object* t = MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {180, 40});
     MakeLabel("Text", t, title, 24);
-    Object* note = MakeRect("Note", panel, {0.5f, 0.5f}, {0, -10}, {210, 120});
+    Object* note = MakeRect("Note", panel, {0.5f, 0.5f}, {0, -10}, {170, 100});
     MakeLabel("Text", note, "敬请期待", 18, TextAnchor::MiddleCenter, palette::textDim);
     panel->SetActive(false);
     return panel;

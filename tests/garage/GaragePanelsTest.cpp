@@ -1,6 +1,5 @@
 // The garage's smaller pieces in its scene: the stat panel, the level badge, the lock notices
 // on the main menu, the sign-in badge, and a drag that starts on a button.
-#include "content/Content.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -22,7 +21,7 @@
 #include "game/shell/ShellRecordServices.h"
 #include "game/shell/Translate.h"
 
-#include "tests/support/TempDataFolder.h"
+#include "tests/garage/GarageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,45 +29,23 @@ using namespace engine;
 
 namespace {
 
-class GaragePanels : public ::testing::Test {
+class GaragePanels : public GarageFixture {
 protected:
-    std::unique_ptr<TempDataFolder> data;
-    std::unique_ptr<Runtime> rt;
-    GarageMain* garage = nullptr;
     bool signedIn = false;
 
     void SetUp() override {
-        data = std::make_unique<TempDataFolder>("roadmere-garage-panels");
-        Input::Reset();
-        Screen::SetSizeForTests(800, 450);
-        PlayerData::data = std::make_unique<PlayerData>();
+        GarageFixture::SetUp();
         PlayerData::data->garagePlace[0] = "celica";
         PlayerData::data->rotateCamera = false;
         GameServices::Instance().SetAuthenticatedQuery([this] { return signedIn; });
-        rt = std::make_unique<Runtime>();
-        rt->SetFrameStartHook([] { Input::BeginFrame(1 / 60.f); });
-        content::RegisterAll();
-        ShellRecordServices::Register();
-        // The shell's event system, which the garage scene relies on.
-        Object* events = Object::Create("EventSystem");
-        events->AddComponent<EventSystem>();
-        Object::DontDestroyOnLoad(events);
     }
     void TearDown() override {
-        rt.reset();
-        records::RecordServices::Set(nullptr);
         GameServices::Instance().SetAuthenticatedQuery(nullptr);
-        PlayerData::data.reset();
-        Screen::SetSizeForTests(0, 0);
-        Input::Reset();
-        data.reset();
+        GarageFixture::TearDown();
     }
     void Open(int experience) {
         PlayerData::data->racerLevel = experience;
-        ASSERT_TRUE(SceneManager::LoadScene("garage"));
-        rt->StepFrames(2);
-        garage = SceneManager::FindObjectOfType<GarageMain>();
-        ASSERT_TRUE(garage && garage->car);
+        GarageFixture::Open();
     }
     static bool Shown(const std::string& path) {
         Object* o = SceneManager::Find(path);

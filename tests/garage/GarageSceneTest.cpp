@@ -1,7 +1,6 @@
 // The garage scene as the game builds it, driven frame by frame with injected input on an
 // 800 x 450 screen: the screens and Back, the double tap, switching and selling cars with their
 // files on disk, the drum's keys, the hidden shortcut and the screenshot size.
-#include "content/Content.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -30,7 +29,7 @@
 #include "game/shell/ShellRecordServices.h"
 #include "game/shell/Translate.h"
 
-#include "tests/support/TempDataFolder.h"
+#include "tests/garage/GarageFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,35 +39,13 @@ using namespace engine;
 
 namespace {
 
-class Garage : public ::testing::Test {
+class Garage : public GarageFixture {
 protected:
-    std::unique_ptr<TempDataFolder> data;
-    std::unique_ptr<Runtime> rt;
     LogCapture log;
-    GarageMain* garage = nullptr;
 
     void SetUp() override {
-        data = std::make_unique<TempDataFolder>("roadmere-garage");
-        Input::Reset();
-        Screen::SetSizeForTests(800, 450);
-        PlayerData::data = std::make_unique<PlayerData>();
+        GarageFixture::SetUp();
         PlayerData::data->money = 10000;
-        rt = std::make_unique<Runtime>();
-        rt->SetFrameStartHook([] { Input::BeginFrame(1 / 60.f); });
-        content::RegisterAll();
-        ShellRecordServices::Register();
-        // The shell's event system, which the garage scene relies on.
-        Object* events = Object::Create("EventSystem");
-        events->AddComponent<EventSystem>();
-        Object::DontDestroyOnLoad(events);
-    }
-    void TearDown() override {
-        rt.reset();
-        records::RecordServices::Set(nullptr);
-        PlayerData::data.reset();
-        Screen::SetSizeForTests(0, 0);
-        Input::Reset();
-        data.reset();
     }
     // Places from the front, each with its car file; copy k of a model has engine element k - 1,
     // so a file tells which car it belonged to.
@@ -83,12 +60,6 @@ protected:
             ASSERT_TRUE(record.WriteFile(data->File(ids[i] + "_" + std::to_string(k))));
         }
         p.curPlace = cur;
-    }
-    void Open() {
-        ASSERT_TRUE(SceneManager::LoadScene("garage"));
-        rt->StepFrames(2);
-        garage = SceneManager::FindObjectOfType<GarageMain>();
-        ASSERT_TRUE(garage && garage->car);
     }
     // Which copy a car file holds (the engine element that marks it), 0 when it is gone.
     int CopyIn(const std::string& file) const {

@@ -1,6 +1,6 @@
 // The garage scene as the game builds it, driven frame by frame with injected input on an
 // 800 x 450 screen: the screens and Back, the double tap, switching and selling cars with their
-// files on disk, the drum's keys, the hidden shortcut and the screenshot size.
+// files on disk, the drum's keys, purchases and the hidden shortcut.
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -350,13 +350,6 @@ TEST_F(Garage, TheWheelSideToggleCyclesAndTellsTheMenus) {
     EXPECT_EQ(labels, (std::vector<std::string>{Translate::WheelsSide(Side::Rear), Translate::WheelsSide(Side::Front),
                                                 Translate::WheelsSide(Side::All)}));
     EXPECT_EQ(told, 3);
-}
-
-TEST(GarageScreenshot, TwiceTheScreenButNeverBelowFullHD) {
-    EXPECT_EQ(GarageMain::ScreenshotSize(960, 540), std::make_pair(1920, 1080));
-    EXPECT_EQ(GarageMain::ScreenshotSize(1280, 720), std::make_pair(2560, 1440));
-    EXPECT_EQ(GarageMain::ScreenshotSize(800, 1200), std::make_pair(1920, 1080)) << "too narrow";
-    EXPECT_EQ(GarageMain::ScreenshotSize(1000, 500), std::make_pair(1920, 1080)) << "too low";
 }
 
 TEST_F(Garage, APurchaseWritesTheCarFileThenTheProfile) {

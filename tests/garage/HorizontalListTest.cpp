@@ -2,6 +2,8 @@
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/garage/HorizontalList.h"
@@ -15,6 +17,7 @@ namespace {
 class Drum : public ::testing::Test {
 protected:
     void SetUp() override {
+        Screen::SetSizeForTests(800, 450);
         rt = std::make_unique<Runtime>();
         Object* canvas = content::ui::MakeCanvas("Canvas", nullptr, 0);
         Object* frame = content::ui::MakeRect("list", canvas, {0.5f, 0.5f}, {0, 0}, {200, 200});
@@ -27,6 +30,10 @@ protected:
             list->elements.push_back(row->AddComponent<Text>());
         }
         rt->Step(1 / 60.f);
+    }
+    void TearDown() override {
+        rt.reset();
+        Screen::SetSizeForTests(0, 0);
     }
     std::vector<std::string> Rows() const {
         std::vector<std::string> out;
@@ -105,4 +112,18 @@ TEST_F(Drum, RowsScrollToTheSelectionAndFadeAway) {
     EXPECT_NEAR(list->elements[0]->color.a, 0.2f, 1e-5f);
     EXPECT_NEAR(list->elements[0]->GetRectTransform()->LocalScale().x, 1 - 0.8f * 0.5f, 1e-5f);
     EXPECT_FLOAT_EQ(list->elements[0]->GetRectTransform()->anchoredPosition.y, 80.f);
+}
+
+TEST_F(Drum, APressAboveTheMiddleStepsUpAndBelowItDown) {
+    list->Load("a~b~c");
+    list->SetSelected(1);
+    std::vector<int> events;
+    list->onChanged.AddListener([&](int i) { events.push_back(i); });
+    PointerEventData press;
+    press.position = {400, 225 + 60}; // the frame is 200 high around the screen's middle
+    list->Pressed(press);
+    press.position = {400, 225 - 10};
+    list->Pressed(press);
+    list->Pressed(press);
+    EXPECT_EQ(events, (std::vector<int>{0, 1, 2}));
 }

@@ -222,6 +222,10 @@ void Drum(GarageMain& g, Object* parent) {
     list->padding = 38;
     list->sizeKoef = 0.35f;
     list->speed = 8;
+    // A band marks the middle row, where the selection comes to rest.
+    Object* band = MakeRect("Selection", frame, {0.5f, 0.5f}, {0, 0}, {190, 36});
+    auto* bandImage = AddPanel(band, Color(palette::accent.r, palette::accent.g, palette::accent.b, 0.25f));
+    bandImage->raycastTarget = false;
     for (int i = 0; i < 16; ++i) {
         Object* row = MakeRect("Row" + std::to_string(i), frame, {0.5f, 0.5f}, {0, 0}, {190, 34});
         list->elements.push_back(MakeLabel("Text", row, "", 20));

@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/PointerEventData.h"
+#include "engine/ui/UILayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/garage/HorizontalList.h"
@@ -119,6 +120,7 @@ TEST_F(Drum, APressAboveTheMiddleStepsUpAndBelowItDown) {
     list->SetSelected(1);
     std::vector<int> events;
     list->onChanged.AddListener([&](int i) { events.push_back(i); });
+    UILayout::ForHitTesting(); // as the event system does before it sends a press
     PointerEventData press;
     press.position = {400, 225 + 60}; // the frame is 200 high around the screen's middle
     list->Pressed(press);

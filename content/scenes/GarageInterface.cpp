@@ -13,6 +13,7 @@
 #include "game/garage/CarInfo.h"
 #include "game/garage/GarageMain.h"
 #include "game/garage/HorizontalList.h"
+#include "game/garage/LoadCar.h"
 #include "game/garage/OpensAtLevelTip.h"
 #include "game/garage/RacerLevelBadge.h"
 #include "game/records/RacerLevel.h"
@@ -261,6 +262,15 @@ void MakeGarageInterface(GarageMain& g, Settings* settings) {
     CarsMenu(g, forMenus);
     Purchase(g, forMenus);
     Drum(g, forMenus);
+
+    // While the next car loads the old one stays on screen, with this notice over it.
+    if (g.loadCar) {
+        Object* loading = MakeRect("loadingImage", canvas, {0.5f, 1}, {0, -100}, {160, 40});
+        AddPanel(loading)->raycastTarget = false;
+        MakeLabel("Text", loading, "加载中…", 18, TextAnchor::MiddleCenter, palette::textDim);
+        loading->SetActive(false);
+        g.loadCar->loadingImage = loading;
+    }
 
     Button* shot = MakeButton("screenshotObj", canvas, {1, 0}, {-85, 45}, {140, 52}, "拍照");
     Bind(shot, g, &GarageMain::SaveScreenshot);

@@ -7,7 +7,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/platform/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -275,7 +274,16 @@ void GarageMain::Back() {
 
 // --- selling ---
 
+void GarageMain::MarkCurrentPlace() {
+    PlayerData* p = Profile();
+    for (size_t i = 0; i < kPlaces; ++i)
+        if (Button* b = carsButtons[i].Get())
+            if (auto* image = b->GetObject()->GetComponent<Image>())
+                image->color = p && int(i) == p->curPlace ? Color::White() : Color(1, 1, 1, 0.55f);
+}
+
 void GarageMain::SetSellCar() {
+    MarkCurrentPlace();
     if (!car) return;
     std::int32_t price = car->SellPrice();
     SetPriceText(price);

@@ -72,6 +72,8 @@ public:
     // The vinyl side the layers menu shows (left, right, top and hood, front, rear bumper).
     int decalsSide = 0;
     GaragePurchase purchase;
+    // Switches of the vinyl edit menu.
+    bool lockPositionX = false, lockPositionY = false, proportionalScaling = true;
     // Where the last screenshot went (empty until one is written).
     std::string lastScreenshotPath;
 
@@ -126,6 +128,7 @@ public:
 private:
     void LoadCurrentPlace(bool async, void (GarageMain::*callback)());
     void SellConfirmed(std::int32_t price);
+    void MarkCurrentPlace();
     void OpenMenuWithView(void (GarageMain::*activate)(bool), const CamViewParameters& view);
     void BackToMainMenu();
     void CheckDoubleTap();

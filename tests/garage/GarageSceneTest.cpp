@@ -200,6 +200,7 @@ TEST_F(Garage, SwitchingCarsLoadsInTheBackgroundAndStaysInTheCarsMenu) {
     EXPECT_FALSE(garage->loadCar->IsCarLoading);
     garage->carsButtons[1]->onClick.Invoke();
     EXPECT_TRUE(garage->loadCar->IsCarLoading);
+    EXPECT_TRUE(Shown(garage->loadCar->loadingImage));
     EXPECT_EQ(P().curPlace, 1);
     garage->Back(); // refused while the car loads
     EXPECT_TRUE(garage->inCars);
@@ -207,6 +208,10 @@ TEST_F(Garage, SwitchingCarsLoadsInTheBackgroundAndStaysInTheCarsMenu) {
     EXPECT_EQ(garage->car->carName, "mx_5");
     EXPECT_TRUE(garage->inCars);
     EXPECT_TRUE(garage->sellButton->GetObject()->ActiveInHierarchy());
+    EXPECT_FALSE(Shown(garage->loadCar->loadingImage));
+    auto alpha = [&](int place) { return garage->carsButtons[size_t(place)]->GetObject()->GetComponent<Image>()->color.a; };
+    EXPECT_EQ(alpha(1), 1.f) << "the place on screen stands out";
+    EXPECT_LT(alpha(0), 1.f);
 }
 
 TEST_F(Garage, SellingTheMiddleOfThreeCopiesMovesTheLastFileDown) {

@@ -26,6 +26,7 @@
 #include "game/records/PlayerData.h"
 #include "game/records/RacerLevel.h"
 #include "game/shell/Dialogs.h"
+#include "game/shell/Settings.h"
 #include "game/shell/ShellRecordServices.h"
 #include "game/shell/Translate.h"
 
@@ -422,4 +423,25 @@ TEST_F(Garage, AWatchedVideoBuysWithoutMoney) {
     EXPECT_EQ(P().money, 10000);
     EXPECT_FALSE(garage->buyButton->GetObject()->ActiveInHierarchy());
     Publisher::ResetForTests();
+}
+
+TEST_F(Garage, EscapeIsBackButLeavesAnOpenQuestionAlone) {
+    Places({"celica", "mx_5"});
+    Open();
+    Key(Key::Escape);
+    EXPECT_TRUE(garage->inCarView) << "from the main menu to the free view";
+    Key(Key::Escape);
+    EXPECT_TRUE(garage->inMenu);
+
+    garage->SettingsButtonClicked();
+    ASSERT_TRUE(garage->settings->IsShowing);
+    Key(Key::Escape);
+    EXPECT_FALSE(garage->settings->IsShowing) << "the open panel closes first";
+    EXPECT_TRUE(garage->inMenu);
+
+    garage->MainMenuCars();
+    garage->sellButton->onClick.Invoke();
+    Key(Key::Escape);
+    EXPECT_TRUE(Box().showing);
+    EXPECT_TRUE(garage->inCars);
 }

@@ -3,6 +3,7 @@
 #include "content/cars/CarModelBuilder.h"
 #include "content/proving_ground/ProvingGround.h"
 #include "content/scenes/EmptyScene.h"
+#include "content/scenes/GarageScene.h"
 #include "content/scenes/QualityLevels.h"
 #include "content/scenes/ShellScenes.h"
 #include "game/world/GameLayers.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
     RegisterEmptyScene();
     RegisterShellScenes();
     RegisterPlaceholderScenes();
+    RegisterGarageScene();
     RegisterCarContent();
     RegisterProvingGround();
 }

@@ -1,6 +1,5 @@
 #include "content/cars/CarModelData.h"
 #include "content/common/ObjectHelpers.h"
-#include "content/scenes/CarStage.h"
 #include "content/viewer/ModelViewer.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/ShellScenes.h"
@@ -8,14 +7,11 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "engine/render/ReflectionProbe.h"
-#include "engine/render/TextureAsset.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/car/CustomizableControls.h"
-#include "game/garage/LoadCar.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
 #include "game/records/Price.h"
@@ -71,32 +67,6 @@ Settings* SettingsWithButton(Object* canvas, CustomizableControls* controls, Vec
     Settings* settings = MakeSettingsPanel(controls);
     b->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
     return settings;
-}
-
-void BuildGarage(Scene& scene) {
-    // The car of the current garage place, on a lit floor, loaded as the real garage will.
-    MakeCarStage(scene, "Cubemaps/garage", Color(0.22f, 0.23f, 0.25f, 1));
-    // The paint reflects the room live where the quality level asks for it; the car itself
-    // stays out of its own reflection.
-    Object* probe = scene.CreateObject("ReflectionProbe");
-    probe->SetPosition({0, 0.6f, 0});
-    auto* reflection = probe->AddComponent<ReflectionProbe>();
-    reflection->baked = Resources::Load<TextureAsset>("Cubemaps/garage");
-    reflection->cullingMask = ~(1u << kPlayerCarLayer);
-    scene.CreateObject("CarLoader")->AddComponent<LoadCar>()->loadSelectedCarOnCreate = true;
-    Screen s = Frame(scene, "车库", Color(0.13f, 0.14f, 0.17f, 1), false);
-    std::string car = "（空）";
-    if (PlayerData::data) {
-        const PlayerData& p = *PlayerData::data;
-        const std::string& id = p.garagePlace[size_t(std::clamp(p.curPlace, 0, 9))];
-        if (!id.empty()) car = id;
-    }
-    Object* info = MakeRect("CarName", s.canvas, {0, 1}, {160, -100}, {300, 40});
-    MakeLabel("Text", info, car, 24, TextAnchor::MiddleLeft);
-    NavButton(s.canvas, -100, "城市", "city");
-    NavButton(s.canvas, 100, "经销商", "autoshow");
-    SettingsWithButton(s.canvas, MakeDrivingControls(false));
-    AddScreenshotTool(scene);
 }
 
 void BuildDealer(Scene& scene) {
@@ -172,7 +142,6 @@ void BuildCity(Scene& scene) {
 } // namespace
 
 void RegisterPlaceholderScenes() {
-    SceneManager::Register("garage", BuildGarage);
     SceneManager::Register("autoshow", BuildDealer);
     SceneManager::Register("city", BuildCity);
 }

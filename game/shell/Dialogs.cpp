@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -21,6 +22,16 @@ void Dialogs::Awake() {
     SetActive(answerRoot, false);
     SetActive(messageRoot, false);
     showing = false;
+}
+
+void Dialogs::Update() {
+    // SDL's keypad Enter; the key enum carries SDL codes one to one.
+    constexpr Key kKeypadEnter = Key(0x40000058);
+    if (!showing || !(Input::GetKeyDown(Key::Return) || Input::GetKeyDown(kKeypadEnter))) return;
+    if (type == DialogType::YesNo)
+        Yes();
+    else if (type == DialogType::OK)
+        OK();
 }
 
 void Dialogs::ShowYesNo(const std::string& info, Callback yes, Callback no) {

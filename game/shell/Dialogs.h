@@ -36,6 +36,8 @@ public:
     void HideLoading();
 
     void Awake() override;
+    // On a desktop Enter answers yes to a question and OK to a message.
+    void Update() override;
 
 private:
     void Yes();

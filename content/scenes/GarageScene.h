@@ -1,0 +1,5 @@
+#pragma once
+namespace content {
+// The garage scene "garage".
+void RegisterGarageScene();
+} // namespace content

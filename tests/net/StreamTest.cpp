@@ -129,8 +129,10 @@ TEST(StateStream, ACarStaysSmoothThroughLossAndLatency) {
     nettest::PumpFor({&host, &client}, 2.0);
     EXPECT_NEAR(client.NetworkTime(), host.NetworkTime(), 0.020);
     int before = received;
-    double worstError = 0, worstStep = 0;
-    Vec3 last = smooth.Sample(client.NetworkTime()).position;
+    // A step is judged against the time the frame really took, so a busy machine that holds
+    // this thread back for a while does not count as a teleport.
+    double worstError = 0, worstStep = 0, lastTime = client.NetworkTime();
+    Vec3 last = smooth.Sample(lastTime).position;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
     while (std::chrono::steady_clock::now() < until) {
         for (int i = 0; i < 16; ++i) {
@@ -141,8 +143,10 @@ TEST(StateStream, ACarStaysSmoothThroughLossAndLatency) {
         double now = client.NetworkTime();
         Vec3 shown = smooth.Sample(now).position;
         worstError = std::max(worstError, double(glm::length(shown - Truth(now - smooth.delay))));
-        worstStep = std::max(worstStep, double(glm::length(shown - last)));
+        double frame = std::max(now - lastTime, 1.0 / 60);
+        worstStep = std::max(worstStep, double(glm::length(shown - last)) * (1.0 / 60) / frame);
         last = shown;
+        lastTime = now;
     }
     int got = received - before;
     // 15 a second for 4 s is 60; a fifth is lost, a few come twice and are told apart later.
@@ -150,7 +154,7 @@ TEST(StateStream, ACarStaysSmoothThroughLossAndLatency) {
     EXPECT_LT(got, 65);
     EXPECT_GT(relay.Dropped(), 10u);
     EXPECT_GT(worstAge, 0.14); // the latency really was there
-    // A frame of about 17 ms at 10 m/s moves 0.17 m; a teleport would be metres.
+    // Steps are scaled to a 60 Hz frame: at 10 m/s that is 0.17 m; a teleport would be metres.
     std::printf("stream: %d received, worst age %.3f s, worst step %.3f m, worst error %.3f m, clock %.4f s\n", got, worstAge, worstStep, worstError, client.NetworkTime() - host.NetworkTime());
     EXPECT_LT(worstStep, 0.5);
     EXPECT_LT(worstError, 0.3);

@@ -127,7 +127,7 @@ void MainMenu(GarageMain& g, Object* parent) {
             // Over the entry, so it takes the taps until the level opens it.
             Object* lock = MakeRect(std::string(e.name) + "Lock", menu, {0.5f, 0.5f}, {0, y}, {180, 48});
             AddPanel(lock, palette::panelSolid);
-            MakeLabel("Text", lock, std::to_string(e.level) + " 级解锁", 17, TextAnchor::MiddleCenter,
+            MakeLabel("Text", lock, std::string(e.label) + " · " + std::to_string(e.level) + " 级解锁", 17, TextAnchor::MiddleCenter,
                       palette::textDim);
             Object* fresh = MakeRect(std::string(e.name) + "New", menu, {1, 0.5f}, {-14, y + 16}, {44, 20});
             AddPanel(fresh, palette::accent)->raycastTarget = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays scripts against the real executable and checks what a player would see.
-# Usage: run_play_check.sh EXE DIR CASE
+# Usage: run_play_check.sh EXE DIR CASE [ROADMERE_SAVE]
 set -euo pipefail
 exe=$1; dir=$2; case=$3
+save=${4:-}
 rm -rf "$dir"; mkdir -p "$dir"
 unset ROADMERE_SWITCH_400
 
@@ -140,6 +141,56 @@ readme_example)
   for f in question.png garage.png; do
     head -c 8 "$dir/$f" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no $f"
   done
+  ;;
+sell_kept_after_restart)
+  # Two cars in the garage: buy one, then give the profile the money for a second.
+  play buy --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying the first car: exit $rc"
+  "$save" show "$dir/data/player" | sed 's/"money": [0-9]*/"money": 50000/' > "$dir/rich.json"
+  "$save" write-json "$dir/rich.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  play second --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap autoshowButton
+wait-scene autoshow 30
+tap Next
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying the second car: exit $rc"
+  places() { "$save" show "$dir/data/player" | tr -d ' \n' | grep -o '"garagePlace":\[[^]]*\]'; }
+  [ "$(places)" = '"garagePlace":["celica","cooper_s","","","","","","","",""]' ] || fail "places before the sale: $(places)"
+  # Switch to the second car and sell it; the first stays.
+  play sell --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap carsButton
+expect sellButton
+tap carButton1
+wait 2
+tap sellButton
+expect Yes
+tap Yes
+wait 2
+shot DIR/after-sale.png
+EOF
+  [ $rc = 0 ] || fail "selling: exit $rc"
+  [ ! -e "$dir/data/cooper_s_1" ] || fail "the sold car's file is still there"
+  # After a restart the garage holds only the first car, and the money of the sale.
+  play again --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap carsButton
+expect sellButton
+quit
+EOF
+  [ $rc = 0 ] || fail "after the restart: exit $rc"
+  "$save" show "$dir/data/player" > "$dir/after.json"
+  grep -q '"money": 44000' "$dir/after.json" || fail "money after the sale: $(grep '"money"' "$dir/after.json")"
+  [ "$(places)" = '"garagePlace":["celica","","","","","","","","",""]' ] || fail "places after the sale: $(places)"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

@@ -1,7 +1,8 @@
 // libFuzzer target for what a peer reads from another peer's packet: the message, decoded as
 // NetPeer does on every received packet, and a state stream's payload read the way an
 // identity's stream handler reads a car. Properties: a decoded message encodes to bytes that
-// decode to the same message again, and a stream read back and written again reads the same.
+// decode to the same message again, and a car's state read, written and read again keeps its
+// values (rotations their turn).
 // Seeds: fuzz/corpus/net_message_fuzz (fuzz/make_net_seeds writes them).
 #include "fuzz/CarState.h"
 #include "fuzz/FuzzCheck.h"
@@ -42,11 +43,9 @@ void ReadCarStream(std::span<const std::uint8_t> payload) {
     CarState back;
     back.Serialize(again);
     if (again.Failed()) Broken("a stream written from values read does not read");
-    StateStream outAgain = StateStream::ForWriting();
-    CarState copyBack = back;
-    copyBack.Serialize(outAgain);
-    if (outAgain.Data() != out.Data()) Broken("writing what was read back is not stable");
-    // Everything but the rotation is stored exactly as it was quantised.
+    // Everything but the rotation comes back exactly as it was quantised. A rotation whose two
+    // largest components tie may swap which one is left out each time it is written, so its
+    // bytes need not be stable: only its turn.
     CarState withRotation = back;
     withRotation.rotation = car.rotation;
     if (!Same(car, withRotation)) Broken("values read back differ from the values written");

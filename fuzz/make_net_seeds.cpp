@@ -43,11 +43,20 @@ CarState Driving() {
     return car;
 }
 
+// Player 1's first car.
+constexpr ViewId kCar{2 * ViewId::kPerPlayer + 1};
+
+PeerMessage Message(MessageType type, PlayerId sender, std::uint32_t timeMs) {
+    PeerMessage m;
+    m.type = type;
+    m.sender = sender;
+    m.timeMs = timeMs;
+    m.view = kCar;
+    return m;
+}
+
 void PeerSeeds(const fs::path& dir) {
-    PeerMessage welcome;
-    welcome.type = MessageType::Welcome;
-    welcome.sender = kHostPlayer;
-    welcome.timeMs = 120;
+    PeerMessage welcome = Message(MessageType::Welcome, kHostPlayer, 120);
     welcome.player = 2;
     welcome.players = {0, 1, 2};
     Save(dir, "welcome", Encode(welcome));
@@ -59,11 +68,7 @@ void PeerSeeds(const fs::path& dir) {
     joined.type = MessageType::PlayerLeft;
     Save(dir, "left", Encode(joined));
 
-    PeerMessage call;
-    call.type = MessageType::Call;
-    call.sender = 1;
-    call.timeMs = 53000;
-    call.view = ViewId{2 * ViewId::kPerPlayer + 1};
+    PeerMessage call = Message(MessageType::Call, 1, 53000);
     call.name = "SetCarParts";
     call.buffered = true;
     call.group = 3;
@@ -79,20 +84,13 @@ void PeerSeeds(const fs::path& dir) {
     call.args.clear();
     Save(dir, "call_host", Encode(call));
 
-    PeerMessage stream;
-    stream.type = MessageType::Stream;
-    stream.sender = 1;
-    stream.timeMs = 60000;
-    stream.view = ViewId{2 * ViewId::kPerPlayer + 1};
+    PeerMessage stream = Message(MessageType::Stream, 1, 60000);
     stream.payload = CarStream(Driving());
     Save(dir, "stream_car", Encode(stream));
     stream.payload = CarStream(CarState{});
     Save(dir, "stream_parked", Encode(stream));
 
-    PeerMessage spawn;
-    spawn.type = MessageType::Instantiate;
-    spawn.sender = 1;
-    spawn.view = ViewId{2 * ViewId::kPerPlayer + 1};
+    PeerMessage spawn = Message(MessageType::Instantiate, 1, 61000);
     spawn.group = 1;
     spawn.name = "objects/car";
     spawn.position = {10, 0.5f, -4};
@@ -101,9 +99,7 @@ void PeerSeeds(const fs::path& dir) {
     spawn.type = MessageType::Destroy;
     Save(dir, "destroy", Encode(spawn));
 
-    PeerMessage ping;
-    ping.type = MessageType::ClockPing;
-    ping.sender = 1;
+    PeerMessage ping = Message(MessageType::ClockPing, 1, 62000);
     ping.clientTime = 12.345;
     Save(dir, "ping", Encode(ping));
     ping.type = MessageType::ClockPong;

@@ -104,6 +104,7 @@ std::optional<PeerMessage> Decode(std::span<const std::uint8_t> data, std::strin
     }
     case MessageType::Stream: {
         m.view = ViewId{r.VarU32()};
+        if (!r.Ok()) break; // the reader is replaced below, and its failure with it
         if (r.Remaining() > Limits::kStreamBytes) return fail("stream too large");
         auto rest = r.Rest();
         m.payload.assign(rest.begin(), rest.end());

@@ -9,7 +9,8 @@ constexpr float kRotationRange = 0.70710678f; // the three smaller components of
 constexpr float kRotationScale = 16383.f / kRotationRange; // 15 bits for two of them, 16 for one
 constexpr double kMaxPositionMm = 2.0e9;
 
-std::int16_t Clamp16(float v) { return std::int16_t(std::clamp(std::lrint(v), -32767L, 32767L)); }
+// Clamped before rounding: lrint of a float past the range of long gives LONG_MIN, whatever its sign.
+std::int16_t Clamp16(float v) { return std::int16_t(std::lrint(std::clamp(v, -32767.f, 32767.f))); }
 } // namespace
 
 void StateStream::Check() {
@@ -73,7 +74,9 @@ void StateStream::SerializePosition(Vec3& v) {
             double mm = std::isfinite(v[i]) ? std::clamp(double(v[i]) * 1000.0, -kMaxPositionMm, kMaxPositionMm) : 0.0;
             writer_.U32(std::uint32_t(std::int32_t(std::llrint(mm))));
         } else {
-            v[i] = float(double(std::int32_t(reader_.U32())) / 1000.0);
+            double mm = double(std::int32_t(reader_.U32()));
+            if (std::fabs(mm) > kMaxPositionMm) failed_ = true; // never written
+            v[i] = float(mm / 1000.0);
         }
     }
     if (!writing_) {
@@ -84,8 +87,12 @@ void StateStream::SerializePosition(Vec3& v) {
 
 void StateStream::SerializeRotation(Quat& q) {
     if (writing_) {
-        Quat n = std::isfinite(q.w) && glm::dot(q, q) > 1e-12f ? glm::normalize(q) : Quat(1, 0, 0, 0);
-        float c[4] = {n.x, n.y, n.z, n.w};
+        // In doubles: the squares of large or tiny float components leave the float range.
+        double d[4] = {q.x, q.y, q.z, q.w};
+        double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2] + d[3] * d[3]);
+        bool usable = std::isfinite(len) && len > 0;
+        float c[4];
+        for (int i = 0; i < 4; ++i) c[i] = usable ? float(d[i] / len) : i == 3 ? 1.f : 0.f;
         int largest = 0;
         for (int i = 1; i < 4; ++i)
             if (std::fabs(c[i]) > std::fabs(c[largest])) largest = i;
@@ -130,7 +137,11 @@ void StateStream::SerializeRotation(Quat& q) {
 void StateStream::SerializeVector(Vec3& v, float step) {
     for (int i = 0; i < 3; ++i) {
         if (writing_) writer_.U16(std::uint16_t(Clamp16(std::isfinite(v[i]) ? v[i] / step : 0.f)));
-        else v[i] = float(std::int16_t(reader_.U16())) * step;
+        else {
+            auto q = std::int16_t(reader_.U16());
+            if (q == -32768) failed_ = true; // never written
+            v[i] = float(q) * step;
+        }
     }
     if (!writing_) {
         Check();

@@ -647,7 +647,8 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         h.collider = col;
         h.rigidbody = PhysicsWorld::BodyOf(o);
         h.object = col ? col->GetObject() : nullptr;
-        bool mesh = col && dynamic_cast<MeshCollider*>(col);
+        // only a mesh collider's own object holds a triangle mesh
+        bool mesh = col && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
         h.triangleIndex = mesh ? child : -1;
         m_collisionObject = o;
         if (all) {

@@ -156,7 +156,8 @@ void CarDynamics::CastWheel(Wheel* w, float travel, const StepFrame& f) {
     w->groundObject = hit.object;
     k.groundBody = hit.rigidbody && !hit.rigidbody->isKinematic ? hit.rigidbody : nullptr;
     const PhysicMaterial* mat = nullptr;
-    if (auto* mc = dynamic_cast<MeshCollider*>(hit.collider)) mat = mc->MaterialOfTriangle(hit.triangleIndex).get();
+    // a triangle index comes only with a mesh collider
+    if (hit.triangleIndex >= 0) mat = static_cast<MeshCollider*>(hit.collider)->MaterialOfTriangle(hit.triangleIndex).get();
     else if (hit.collider) mat = hit.collider->material.get();
     w->surface = &surfaceTable.Lookup(mat);
     w->surfaceType = w->surface->surfaceType;

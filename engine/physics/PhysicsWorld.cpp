@@ -647,7 +647,8 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         h.collider = col;
         h.rigidbody = PhysicsWorld::BodyOf(o);
         h.object = col ? col->GetObject() : nullptr;
-        bool mesh = col && dynamic_cast<MeshCollider*>(col);
+        // only a mesh collider's own object holds a triangle mesh
+        bool mesh = col && o->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
         h.triangleIndex = mesh ? child : -1;
         m_collisionObject = o;
         if (all) {
@@ -691,6 +692,151 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, std::vec
     impl_->world.rayTest(from, to, cb);
     std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return int(out.size());
+}
+
+// ---------------------------------------------------------------- grouped rays
+
+// What lies in the group's box: the objects the rays may hit, in the broadphase's order, and
+// the triangles of the static meshes among them in their tree's order (the order a single
+// ray's walk of the tree meets them, so ties between triangles go the same way).
+struct PhysicsWorld::RayGroup::Found {
+    struct Triangle {
+        btVector3 v[3];
+        btVector3 lo, hi;
+        int part, index;
+    };
+    struct Candidate {
+        btCollisionObject* object;
+        btTransform toLocal; // world to the mesh's space
+        int first = 0, count = -1; // its triangles; -1 = not a mesh, cast against it whole
+    };
+    std::vector<Candidate> candidates;
+    std::vector<Triangle> triangles;
+};
+
+namespace {
+
+// A triangle mesh's hits handed on as Bullet hands them on for a single ray.
+struct MeshRayBridge : btTriangleRaycastCallback {
+    btCollisionWorld::RayResultCallback* result;
+    const btCollisionObject* object;
+    MeshRayBridge(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback* r,
+                  const btCollisionObject* o)
+        : btTriangleRaycastCallback(from, to, r->m_flags), result(r), object(o) {}
+    btScalar reportHit(const btVector3& normalLocal, btScalar fraction, int part, int index) override {
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = part;
+        info.m_triangleIndex = index;
+        btVector3 normalWorld = object->getWorldTransform().getBasis() * normalLocal;
+        btCollisionWorld::LocalRayResult r(object, &info, normalWorld, fraction);
+        return result->addSingleResult(r, true);
+    }
+};
+
+bool Inside(const Vec3& p, const Vec3& lo, const Vec3& hi) {
+    return p.x >= lo.x && p.y >= lo.y && p.z >= lo.z && p.x <= hi.x && p.y <= hi.y && p.z <= hi.z;
+}
+
+// a triangle's own bounds widened by this much before a ray skips it (in the mesh's units):
+// the hit test lets a ray graze just past an edge
+constexpr float kTriangleSkipMargin = 1e-3f;
+
+} // namespace
+
+PhysicsWorld::RayGroup::RayGroup() : found_(std::make_unique<Found>()) {}
+PhysicsWorld::RayGroup::~RayGroup() = default;
+
+void PhysicsWorld::RayGroup::Begin(PhysicsWorld& world, const Vec3& lo, const Vec3& hi, std::uint32_t layerMask,
+                                   QueryTriggers triggers, const Rigidbody* ignore) {
+    world.BuildPending();
+    world_ = &world;
+    lo_ = lo;
+    hi_ = hi;
+    mask_ = layerMask;
+    triggers_ = triggers;
+    ignore_ = ignore;
+    Found& f = *found_;
+    f.candidates.clear();
+    f.triangles.clear();
+    FilteredRay filter(btVector3(0, 0, 0), btVector3(0, 0, 0), layerMask, triggers, ignore, false);
+    struct Collect : btBroadphaseAabbCallback {
+        FilteredRay* filter;
+        Found* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (filter->needsCollision(o->getBroadphaseHandle())) found->candidates.push_back({o, btTransform::getIdentity(), 0, -1});
+            return true;
+        }
+    } collect;
+    collect.filter = &filter;
+    collect.found = &f;
+    world.impl_->broadphase.aabbTest(ToBt(lo), ToBt(hi), collect);
+
+    struct Gather : btTriangleCallback {
+        Found* found;
+        void processTriangle(btVector3* v, int part, int index) override {
+            Found::Triangle t{{v[0], v[1], v[2]}, v[0], v[0], part, index};
+            for (int i = 1; i < 3; ++i) t.lo.setMin(v[i]), t.hi.setMax(v[i]);
+            t.lo -= btVector3(kTriangleSkipMargin, kTriangleSkipMargin, kTriangleSkipMargin);
+            t.hi += btVector3(kTriangleSkipMargin, kTriangleSkipMargin, kTriangleSkipMargin);
+            found->triangles.push_back(t);
+        }
+    } gather;
+    gather.found = &f;
+    for (Found::Candidate& c : f.candidates) {
+        const btCollisionShape* shape = c.object->getCollisionShape();
+        if (shape->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) continue;
+        c.toLocal = c.object->getWorldTransform().inverse();
+        // the box's corners in the mesh's space, a little wider than the rays need
+        btVector3 l(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), h = -l;
+        for (int i = 0; i < 8; ++i) {
+            btVector3 p = c.toLocal * btVector3(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+            l.setMin(p);
+            h.setMax(p);
+        }
+        btVector3 m(kTriangleSkipMargin, kTriangleSkipMargin, kTriangleSkipMargin);
+        c.first = int(f.triangles.size());
+        static_cast<const btBvhTriangleMeshShape*>(shape)->processAllTriangles(&gather, l - m, h + m);
+        c.count = int(f.triangles.size()) - c.first;
+    }
+}
+
+bool PhysicsWorld::RayGroup::Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance) {
+    float len = glm::length(direction);
+    if (len <= 0 || maxDistance <= 0) return false;
+    maxDistance = std::min(maxDistance, 1e5f);
+    Vec3 end = origin + direction / len * maxDistance;
+    if (!Inside(origin, lo_, hi_) || !Inside(end, lo_, hi_))
+        return world_->Raycast(origin, direction, hit, maxDistance, mask_, triggers_, ignore_);
+    btVector3 from = ToBt(origin), to = ToBt(end);
+    FilteredRay cb(from, to, mask_, triggers_, ignore_, false);
+    cb.maxDistance = maxDistance;
+    btTransform fromT(btMatrix3x3::getIdentity(), from), toT(btMatrix3x3::getIdentity(), to);
+    const Found& f = *found_;
+    for (const Found::Candidate& c : f.candidates) {
+        if (cb.m_closestHitFraction == 0) break;
+        if (c.count < 0) {
+            btCollisionWorld::rayTestSingle(fromT, toT, c.object, c.object->getCollisionShape(),
+                                            c.object->getWorldTransform(), cb);
+            continue;
+        }
+        btVector3 a = c.toLocal * from, b = c.toLocal * to;
+        btVector3 l = a, h = a;
+        l.setMin(b);
+        h.setMax(b);
+        MeshRayBridge bridge(a, b, &cb, c.object);
+        bridge.m_hitFraction = cb.m_closestHitFraction;
+        for (int i = c.first; i < c.first + c.count; ++i) {
+            const Found::Triangle& t = f.triangles[size_t(i)];
+            if (t.lo.x() > h.x() || t.hi.x() < l.x() || t.lo.y() > h.y() || t.hi.y() < l.y() || t.lo.z() > h.z() ||
+                t.hi.z() < l.z())
+                continue;
+            bridge.processTriangle(const_cast<btVector3*>(t.v), t.part, t.index);
+        }
+    }
+    if (!cb.m_collisionObject) return false;
+    hit = cb.best;
+    return true;
 }
 
 } // namespace engine

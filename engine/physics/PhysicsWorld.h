@@ -67,6 +67,28 @@ public:
                    std::uint32_t layerMask = LayerMask::DefaultRaycastLayers(),
                    QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // Rays cast close together, such as a car's wheel rays: the broadphase and the triangle
+    // meshes are searched once for the box that holds them all, and each ray then tries only
+    // what lies there. Every ray gets the hit Raycast would give it; one that leaves the box is
+    // cast on its own. Good until bodies or colliders move or change.
+    class RayGroup {
+    public:
+        RayGroup();
+        ~RayGroup();
+        void Begin(PhysicsWorld& world, const Vec3& lo, const Vec3& hi, std::uint32_t layerMask,
+                   QueryTriggers triggers, const Rigidbody* ignore);
+        bool Raycast(const Vec3& origin, const Vec3& direction, RaycastHit& hit, float maxDistance);
+
+    private:
+        struct Found;
+        std::unique_ptr<Found> found_;
+        PhysicsWorld* world_ = nullptr;
+        Vec3 lo_{0.f}, hi_{0.f};
+        std::uint32_t mask_ = 0;
+        QueryTriggers triggers_ = QueryTriggers::Ignore;
+        const Rigidbody* ignore_ = nullptr;
+    };
+
     void AddStepListener(PhysicsStepListener* l);
     void RemoveStepListener(PhysicsStepListener* l);
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -125,15 +126,14 @@ void CarDynamics::CastWheel(Wheel* w, float travel, const StepFrame& f) {
     btVector3 from = hp + f.up * r;
     float len = travel + 2 * r;
     RaycastHit hit;
-    PhysicsWorld& pw = world_->Physics();
-    bool got = pw.Raycast(FromBt(from), FromBt(-f.up), hit, len, f.rayMask, QueryTriggers::Ignore, body_);
+    bool got = wheelRays_.Raycast(FromBt(from), FromBt(-f.up), hit, len);
     if (got && kerbRays) {
         // two more rays at the front and rear of the contact patch catch kerb edges
         for (float dz : {-kKerbRayOffset * r, kKerbRayOffset * r}) {
             RaycastHit h2;
             btVector3 from2 = from + f.fwd * dz;
             float drop = r - std::sqrt(std::max(0.f, r * r - dz * dz));
-            if (pw.Raycast(FromBt(from2), FromBt(-f.up), h2, len, f.rayMask, QueryTriggers::Ignore, body_)) {
+            if (wheelRays_.Raycast(FromBt(from2), FromBt(-f.up), h2, len)) {
                 h2.distance -= drop;
                 if (h2.distance < hit.distance) hit = h2;
             }
@@ -156,7 +156,8 @@ void CarDynamics::CastWheel(Wheel* w, float travel, const StepFrame& f) {
     w->groundObject = hit.object;
     k.groundBody = hit.rigidbody && !hit.rigidbody->isKinematic ? hit.rigidbody : nullptr;
     const PhysicMaterial* mat = nullptr;
-    if (auto* mc = dynamic_cast<MeshCollider*>(hit.collider)) mat = mc->MaterialOfTriangle(hit.triangleIndex).get();
+    // a triangle index comes only with a mesh collider
+    if (hit.triangleIndex >= 0) mat = static_cast<MeshCollider*>(hit.collider)->MaterialOfTriangle(hit.triangleIndex).get();
     else if (hit.collider) mat = hit.collider->material.get();
     w->surface = &surfaceTable.Lookup(mat);
     w->surfaceType = w->surface->surfaceType;
@@ -225,13 +226,25 @@ void CarDynamics::SampleDriver(float h, StepFrame& f) {
 
 void CarDynamics::CastWheels(const StepFrame& f) {
     Object* root = GetObject();
+    // the box that holds every wheel's rays, top of the tyre to the bottom of its travel
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    const Vec3 up = FromBt(f.up), fwd = FromBt(f.fwd);
     for (Wheel* w : wheels_) {
         Object* wo = w->GetObject();
         w->work.hardPointLocal = wo->Parent() == root ? wo->LocalPosition()
                                                       : glm::inverse(root->Rotation()) * (wo->Position() - root->Position());
         const Axle* a = axles_->AxleOf(w);
         w->work.axle = a ? a : &axles_->frontAxle;
+        float r = w->radius, reach = kerbRays ? kKerbRayOffset * r : 0.f;
+        Vec3 top = f.origin + f.rot * w->work.hardPointLocal + up * r;
+        Vec3 bottom = top - up * (w->work.axle->suspensionTravel + 2 * r);
+        for (const Vec3& p : {top + fwd * reach, top - fwd * reach, bottom + fwd * reach, bottom - fwd * reach}) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
     }
+    wheelRays_.Begin(world_->Physics(), lo - Vec3(kWheelRayBoxMargin), hi + Vec3(kWheelRayBoxMargin), f.rayMask,
+                     QueryTriggers::Ignore, body_);
     grounded = false;
     for (Wheel* w : wheels_) {
         const Axle& a = *w->work.axle;

@@ -5,6 +5,7 @@
 // order the cars were made.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/vehicle/CarInput.h"
 #include "engine/vehicle/SurfaceTable.h"
 #include "engine/vehicle/TyreImpulseSolver.h"
@@ -99,6 +100,7 @@ private:
     CarInput input_;
     unsigned serial_ = 0;
     TyreImpulseSolver tyreSolver_;
+    PhysicsWorld::RayGroup wheelRays_; // this step's wheel rays share one search of the ground
     float flipTimer_ = 0;
     std::uint64_t impulseFrame_ = 0;
     float wheelbase_ = 2.6f;

@@ -65,6 +65,7 @@ constexpr float kFlipLift = 0.5f;             // m
 
 // --- rays and chassis ---
 constexpr float kKerbRayOffset = 0.6f;        // extra rays this share of the radius ahead and behind
+constexpr float kWheelRayBoxMargin = 0.05f;   // m round the box of a car's wheel rays
 constexpr float kCcdMotionThreshold = 0.5f;   // m per step
 constexpr float kCcdSweptSphereRadius = 0.4f; // m
 constexpr float kSagWarningShare = 0.6f;      // warn when the static sag passes this share of travel

@@ -347,7 +347,26 @@ void PhysicsWorld::BuildPending() {
         impl_->standalone.push_back(c);
     }
     for (Rigidbody* b : impl_->bodies)
-        if (b->shapeDirty_) b->Build();
+        if (b->shapeDirty_) {
+            // A rebuilt body is a new Bullet object: pairs still touching it must point at it,
+            // or its next exit event would read the freed one.
+            const btCollisionObject* old = b->body_.get();
+            b->Build();
+            const btCollisionObject* now = b->body_.get();
+            if (!old || old == now) continue;
+            for (auto it = impl_->pairs.begin(); it != impl_->pairs.end();) {
+                PairState& pair = it->second;
+                if (pair.a != old && pair.b != old) {
+                    ++it;
+                } else if (!now) {
+                    it = impl_->pairs.erase(it);
+                } else {
+                    if (pair.a == old) pair.a = now;
+                    if (pair.b == old) pair.b = now;
+                    ++it;
+                }
+            }
+        }
     // A joint whose bodies are not there yet tries again on the next call.
     bool waiting = false;
     for (FixedJoint* j : impl_->joints)
@@ -480,9 +499,9 @@ void PhysicsWorld::ProcessContacts(float h) {
         }
         auto [it, inserted] = m.pairs.try_emplace({sa, sb});
         PairState& s = it->second;
+        s.a = a;
+        s.b = b;
         if (inserted) {
-            s.a = a;
-            s.b = b;
             s.trigger = trig;
             s.fresh = true;
         }

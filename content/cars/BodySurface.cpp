@@ -87,7 +87,7 @@ void BodySurface::Curves() {
         for (float t : {0.25f, 0.5f, 0.75f})
             key(k.cowlF + t * (fm - k.cowlF), k.cowlH + (1.f - k.cowlH) * (1.f - std::pow(1.f - t, 1.8f)));
         key(fm, 1.f);
-        for (float t : {0.25f, 0.5f, 0.75f}) key(fm + t * (k.deckF - fm), 1.f - (1.f - k.deckH) * std::pow(t, 1.8f));
+        for (float t : {0.25f, 0.5f, 0.75f}) key(fm + t * (k.deckF - fm), 1.f - (1.f - k.deckH) * std::pow(t, 1.3f));
         key(k.deckF, k.deckH);
     } else {
         key(roofF, 0.985f - crown);
@@ -134,7 +134,8 @@ Vec2 BodySurface::Section(float f, int j) const {
     float Te = Yb;
     float kappa = 0.f;
     if (!Roadster() && f > fCowl_ && f < fDeck_) {
-        Te = Yb + 0.86f * std::max(0.f, T - Yb - 0.03f);
+        // A rounded roof is flatter across, so its crown does not stand above the pillars.
+        Te = Yb + (arched_ ? 0.93f : 0.86f) * std::max(0.f, T - Yb - 0.03f);
         kappa = std::clamp((Te - Yb) / 0.12f, 0.f, 1.f);
     }
     float x2 = W - tuck_;

@@ -15,7 +15,10 @@ Mat4 At(Vec3 p) { return glm::translate(Mat4(1.f), p); }
 // chrome reflector bowl stepping down, and the bulb or lens centre. Everything stands a few
 // millimetres proud: the panel behind has no hole, so a recess is drawn by its rim.
 std::vector<Ring> HeadLampRings(int trim, int lens, int chrome) {
-    return {{1.12f, -0.01f, 1.f, 0.009f, trim}, {1.f, 0.009f, 0.88f, 0.009f, lens}, {0.88f, 0.009f, 0.45f, 0.002f, chrome}};
+    return {{1.12f, -0.01f, 1.f, 0.009f, trim},
+            {1.f, 0.009f, 0.9f, 0.009f, lens},
+            {0.9f, 0.009f, 0.42f, 0.002f, chrome},
+            {0.42f, 0.002f, 0.32f, 0.003f, trim}}; // a dark collar round the bulb
 }
 std::vector<Ring> TailLampRings(int trim, int lens, int chrome) {
     return {{1.1f, -0.01f, 1.f, 0.006f, trim}, {1.f, 0.006f, 0.62f, 0.011f, lens}, {0.62f, 0.011f, 0.5f, 0.006f, chrome}};
@@ -315,6 +318,19 @@ void CarDetails::ShutLines(MeshBuilder& b) const {
                 }
                 Ribbon(b, trim, p, n, 0.035f, 0.006f);
             }
+    if (look_.archCladding) // and a dark sill between them, so the flank reads less deep
+        for (float sd : {-1.f, 1.f}) {
+            SurfaceMap flank = FlankMap(sd);
+            std::vector<Vec3> p, n;
+            float z0 = s_.FrontAxleZ() - 0.41f, z1 = s_.RearAxleZ() + 0.41f;
+            for (int a = 0; a <= 8; ++a) {
+                float z = z0 + (z1 - z0) * float(a) / 8.f, f = (s_.NoseZ() - z) / s_.Model().length;
+                Vec3 nn;
+                p.push_back(flank({z, s_.SillAt(f) + 0.075f}, 0.f, &nn));
+                n.push_back(nn);
+            }
+            Ribbon(b, trim, p, n, 0.045f, 0.006f);
+        }
     // Fuel flap over the rear arch on its side.
     float side = look_.fuelOnRight ? 1.f : -1.f;
     float z = s_.RearAxleZ() + 0.05f, f = (s_.NoseZ() - z) / s_.Model().length;

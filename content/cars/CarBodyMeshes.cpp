@@ -151,7 +151,10 @@ void CarBodyMeshes::Emit(MeshBuilder& b, const Select& select, const Offset& off
             for (int side = 0; side < 2; ++side) {
                 int kk = side == 0 ? k : kr;
                 Vec3 p = point(i, kk), cp = s_.P(i, kk);
-                uint32_t v = b.Vertex(p, n, ChartUV(capMaterial, i, kk, Vec3(cp.x * 0.999f, cp.y, cp.z)));
+                // Half way to the body's own normal at the rim: the face shades as if it curved
+                // round into the corners, and its edge shows no hard step.
+                Vec3 nr = glm::normalize(n + s_.N(i, kk));
+                uint32_t v = b.Vertex(p, nr, ChartUV(capMaterial, i, kk, Vec3(cp.x * 0.999f, cp.y, cp.z)));
                 (side == 0 ? left : right).push_back(v);
             }
         }

@@ -40,7 +40,7 @@ const Entry kLooks[] = {
     {"350z", {0.39f, 0.16f, 0.58f, 0.40f, 0.65f, 0.49f, 0.60f, 0.94f, 0.70f, 0.62f, 0.04f, 3, 3.8f, 0.74f, 0.40f, 0.36f, 0.21f, 0.27f, H::Swept, G::Mouth, T::Vertical, Wg::Lip, false, true}},
     {"supra", {0.35f, 0.18f, 0.57f, 0.37f, 0.64f, 0.49f, 0.59f, 0.86f, 0.78f, 0.76f, 0.06f, 2.8f, 3.5f, 0.75f, 0.44f, 0.40f, 0.21f, 0.28f, H::Oval, G::Mouth, T::RoundPair, Wg::Hoop, false, false}},
     {"skyline_34", {0.42f, 0.17f, 0.62f, 0.37f, 0.67f, 0.50f, 0.63f, 0.85f, 0.78f, 0.76f, 0.02f, 4, 4.5f, 0.82f, 0.30f, 0.28f, 0.14f, 0.26f, H::Slim, G::Mouth, T::RoundPair, Wg::Pedestal, true, false}},
-    {"lancer_9", {0.52f, 0.15f, 0.65f, 0.33f, 0.68f, 0.45f, 0.67f, 0.80f, 0.80f, 0.79f, 0.015f, 3.5f, 4, 0.86f, 0.28f, 0.28f, 0.18f, 0.30f, H::Slim, G::Frame, T::Rect, Wg::Pedestal, true, false}},
+    {"lancer_9", {0.52f, 0.15f, 0.65f, 0.33f, 0.68f, 0.45f, 0.67f, 0.80f, 0.80f, 0.79f, 0.015f, 3.5f, 4, 0.86f, 0.38f, 0.28f, 0.18f, 0.30f, H::Rect, G::Frame, T::Rect, Wg::Pedestal, true, false}},
     {"impreza", {0.44f, 0.12f, 0.60f, 0.29f, 0.64f, 0.41f, 0.72f, 0.86f, 0.71f, 0.68f, 0.035f, 3, 3.8f, 0.85f, 0.40f, 0.36f, 0.24f, 0.28f, H::Round, G::Hex, T::RoundPair, Wg::Lip, false, false}},
 };
 } // namespace

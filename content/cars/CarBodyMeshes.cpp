@@ -33,7 +33,9 @@ Panel CarBodyMeshes::PanelOf(int i, int k) const {
         int glassEnd = st.deck - 1;
         if (s_.Model().kind == BodyKind::Hatchback)
             while (glassEnd > st.cowl + 1 && s_.Fraction(glassEnd) > s_.Fraction(st.deck) - 0.12f) --glassEnd;
-        if (i > st.cowl && i < glassEnd) return Panel::Window;
+        // The B-pillar splits the side glass into the door's and the quarter light.
+        int bPillar = s_.Model().kind == BodyKind::Saloon ? (st.doorStart + st.doorEnd) / 2 + 1 : st.doorEnd;
+        if (i > st.cowl && i < glassEnd && i != bPillar) return Panel::Window;
         return Panel::Roof;
     }
     bool outer = j == kRoofEdgeRow;

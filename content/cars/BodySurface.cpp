@@ -32,9 +32,11 @@ float BodySurface::EndRake(float f, float y) const {
     // Measured on the station's own section, so every row leans by the same share of the rake.
     float top = T_(f), bottom = B_(f), mid = 0.5f * (top + bottom), half = 0.5f * (top - bottom);
     float end = rear ? 1.f : 0.f, face = T_(end) - B_(end);
-    // A tall face leans back further at its top edge, so a tall nose rounds into its bonnet.
-    float upper = std::clamp(0.45f * face - 0.1f, 0.03f, std::min(0.18f, 0.15f * model_.length));
-    float lower = 0.6f * std::min(0.14f, 0.3f * face);
+    // A tall nose leans back further at its top edge, so it rounds into its bonnet. The tail's
+    // top falls steeply into the boot lid over a few close stations, so it leans less.
+    float base = std::min(0.14f, 0.3f * face);
+    float upper = rear ? 0.4f * base : std::clamp(0.45f * face - 0.1f, 0.03f, std::min(0.18f, 0.15f * model_.length));
+    float lower = 0.6f * base;
     float u = std::clamp((y - mid) / half, -1.f, 1.f);
     return (rear ? 0.7f : 1.f) * w * u * u * (u < 0 ? lower : upper);
 }

@@ -22,17 +22,23 @@ BodySurface::BodySurface(const CarModelData& model) : model_(model) {
 float BodySurface::Z(int i) const { return zNose_ + (zTail_ - zNose_) * f_[size_t(i)]; }
 
 float BodySurface::EndRake(float f, float y) const {
-    const float span = 0.07f; // share of the length over which the lean fades out
-    float t = f < span ? 1.f - f / span : f > 1.f - span ? 1.f - (1.f - f) / span : 0.f;
-    if (t <= 0.f) return 0.f;
-    float end = f < 0.5f ? 0.f : 1.f;
-    // Measured on the station's own section, so every row leans by the same share of the rake
-    // and neighbouring stations never fold over each other.
+    const float span = 0.1f; // share of the length over which the lean fades out
+    bool rear = f > 0.5f;
+    float d = rear ? 1.f - f : f;
+    if (d >= span) return 0.f;
+    // A smooth fade whose steepest fall (1.5 / span) times the lean stays well under the length:
+    // neighbouring stations never fold over each other, however far a tall face leans.
+    float w = 1.f - glm::smoothstep(0.f, span, d);
+    // Measured on the station's own section, so every row leans by the same share of the rake.
     float top = T_(f), bottom = B_(f), mid = 0.5f * (top + bottom), half = 0.5f * (top - bottom);
-    float face = T_(end) - B_(end);
-    float rake = std::min({0.14f, 0.3f * face, 0.4f * span * model_.length}) * (end > 0.5f ? 0.7f : 1.f);
-    float u = std::clamp((y - mid) / half, -1.2f, 1.2f);
-    return rake * t * t * u * u * (u < 0 ? 0.6f : 0.4f);
+    float end = rear ? 1.f : 0.f, face = T_(end) - B_(end);
+    // A tall nose leans back further at its top edge, so it rounds into its bonnet. The tail's
+    // top falls steeply into the boot lid over a few close stations, so it leans less.
+    float base = std::min(0.14f, 0.3f * face);
+    float upper = rear ? 0.4f * base : std::clamp(0.45f * face - 0.1f, 0.03f, std::min(0.18f, 0.15f * model_.length));
+    float lower = 0.6f * base;
+    float u = std::clamp((y - mid) / half, -1.f, 1.f);
+    return (rear ? 0.7f : 1.f) * w * u * u * (u < 0 ? lower : upper);
 }
 
 float BodySurface::ZAt(float f, float y) const {
@@ -75,6 +81,15 @@ void BodySurface::Curves() {
     key(k.cowlF, k.cowlH);
     if (roadster) {
         key(k.cowlF + 0.05f, k.cowlH + 0.02f);
+        key(k.deckF, k.deckH);
+    } else if ((arched_ = k.crown >= 0.04f)) {
+        // An arched roof is one curve from the screen's foot over the roof to the deck, so the
+        // roof never stands up as a hump above the glass.
+        float fm = 0.5f * (roofF + roofR);
+        for (float t : {0.25f, 0.5f, 0.75f})
+            key(k.cowlF + t * (fm - k.cowlF), k.cowlH + (1.f - k.cowlH) * (1.f - std::pow(1.f - t, 1.8f)));
+        key(fm, 1.f);
+        for (float t : {0.25f, 0.5f, 0.75f}) key(fm + t * (k.deckF - fm), 1.f - (1.f - k.deckH) * std::pow(t, 1.3f));
         key(k.deckF, k.deckH);
     } else {
         key(roofF, 0.985f - crown);
@@ -121,7 +136,8 @@ Vec2 BodySurface::Section(float f, int j) const {
     float Te = Yb;
     float kappa = 0.f;
     if (!Roadster() && f > fCowl_ && f < fDeck_) {
-        Te = Yb + 0.86f * std::max(0.f, T - Yb - 0.03f);
+        // A rounded roof is flatter across, so its crown does not stand above the pillars.
+        Te = Yb + (arched_ ? 0.93f : 0.86f) * std::max(0.f, T - Yb - 0.03f);
         kappa = std::clamp((Te - Yb) / 0.12f, 0.f, 1.f);
     }
     float x2 = W - tuck_;

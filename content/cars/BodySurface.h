@@ -62,6 +62,7 @@ public:
     float BeltAt(float f) const { return Yb_(f); }
     float SillAt(float f) const { return B_(f); }
     bool Roadster() const { return model_.kind == BodyKind::Roadster; }
+    bool ArchedRoof() const { return arched_; } // one curve from screen to deck
     // (x >= 0, y) of half-row point j of the smooth section at fraction f (no arch cuts).
     engine::Vec2 SectionAt(float f, int j) const { return Section(f, j); }
     // How far the nose or tail face leans in at height y near station fraction f: its top and
@@ -79,6 +80,7 @@ private:
     CarModelData model_;
     float zNose_ = 0, zTail_ = 0, midFlankY_ = 0, noseY_ = 0, tailY_ = 0;
     float nLow_ = 3, nTop_ = 4, g_ = 0.8f, tuck_ = 0.05f, flare_ = 0.015f;
+    bool arched_ = false;
     float fCowl_ = 0, fRoofF_ = 0, fRoofR_ = 0, fDeck_ = 0, fScreen_ = 0;
     MonotoneCubic T_, Yb_, B_, W_;
     std::vector<float> f_;

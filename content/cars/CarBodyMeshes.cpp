@@ -29,7 +29,13 @@ Panel CarBodyMeshes::PanelOf(int i, int k) const {
     }
     if (j < kRoofEdgeRow) {
         if (s_.Roadster() || i < st.cowl || i >= st.deck) return Panel::BodyTop;
-        if (i > st.cowl && i < st.deck - 1) return Panel::Window;
+        // A hatch's side glass stops well ahead of the tailgate, leaving a broad rear pillar.
+        int glassEnd = st.deck - 1;
+        if (s_.Model().kind == BodyKind::Hatchback)
+            while (glassEnd > st.cowl + 1 && s_.Fraction(glassEnd) > s_.Fraction(st.deck) - 0.12f) --glassEnd;
+        // The B-pillar splits the side glass into the door's and the quarter light.
+        int bPillar = s_.Model().kind == BodyKind::Saloon ? (st.doorStart + st.doorEnd) / 2 + 1 : st.doorEnd;
+        if (i > st.cowl && i < glassEnd && i != bPillar) return Panel::Window;
         return Panel::Roof;
     }
     bool outer = j == kRoofEdgeRow;
@@ -39,9 +45,12 @@ Panel CarBodyMeshes::PanelOf(int i, int k) const {
         if (i < st.deck && i > st.cowl + 1) return outer ? Panel::BodyTop : Panel::Interior;
         return i < st.deck ? Panel::BodyTop : Panel::Trunk;
     }
-    if (i < st.roofFront) return outer ? Panel::Roof : Panel::Window;
+    // A rounded roof's pillars take two rows, so they rise with the glass to the roof's crown
+    // and the roof panel does not stand above them.
+    bool pillar = outer || (s_.ArchedRoof() && j == kRoofEdgeRow + 1);
+    if (i < st.roofFront) return pillar ? Panel::Roof : Panel::Window;
     if (i < st.roofRear) return Panel::Roof;
-    if (i < st.deck) return outer ? Panel::Roof : Panel::Window;
+    if (i < st.deck) return pillar ? Panel::Roof : Panel::Window;
     return Panel::Trunk;
 }
 
@@ -125,22 +134,38 @@ void CarBodyMeshes::Emit(MeshBuilder& b, const Select& select, const Offset& off
             b.Quad(sub, vertex(sub, mat, i, k), vertex(sub, mat, i, k + 1), vertex(sub, mat, i + 1, k + 1),
                    vertex(sub, mat, i + 1, k));
         }
+    // Each end is closed by strips across the face between the left and right points of each
+    // half-row: those pairs stand at one height and lean, so the face follows the nose's or
+    // tail's lean exactly, and each row's normal tilts with it for smooth shading.
     for (int end = 0; end < 2; ++end) {
         if (!(end == 0 ? capFront : capRear)) continue;
         int i = end == 0 ? 0 : S - 1;
-        Vec3 out(0, 0, end == 0 ? 1.f : -1.f);
+        float out = end == 0 ? 1.f : -1.f;
         int sub = b.Sub(capMaterial);
-        Vec3 c(0.f);
-        for (int k = 0; k + 1 < kRing; ++k) c += point(i, k);
-        c /= float(kRing - 1);
-        uint32_t cv = b.Vertex(c, out, ChartUV(capMaterial, i, kHalfRows - 1, c));
-        std::vector<uint32_t> rim;
-        for (int k = 0; k < kRing; ++k) {
-            Vec3 p = point(i, k);
-            Vec3 cp = s_.P(i, k);
-            rim.push_back(b.Vertex(p, out, ChartUV(capMaterial, i, k, Vec3(cp.x * 0.999f, cp.y, cp.z))));
+        std::vector<uint32_t> left, right;
+        for (int j = 0; j < kHalfRows; ++j) {
+            int k = j, kr = kRing - 1 - j;
+            // Leaning direction from the neighbouring rows up the centre of the face.
+            Vec3 lo = point(i, std::max(j - 1, 0)), hi = point(i, std::min(j + 1, kHalfRows - 1));
+            Vec3 up = hi - lo;
+            Vec3 n = glm::length(up) > 1e-6f ? glm::normalize(Vec3(0.f, -up.z, up.y) * out) : Vec3(0, 0, out);
+            if (n.z * out < 0.2f) n = glm::normalize(Vec3(0.f, n.y, 0.2f * out));
+            for (int side = 0; side < 2; ++side) {
+                int kk = side == 0 ? k : kr;
+                Vec3 p = point(i, kk), cp = s_.P(i, kk);
+                // Half way to the body's own normal at the rim: the face shades as if it curved
+                // round into the corners, and its edge shows no hard step.
+                Vec3 nr = glm::normalize(n + s_.N(i, kk));
+                uint32_t v = b.Vertex(p, nr, ChartUV(capMaterial, i, kk, Vec3(cp.x * 0.999f, cp.y, cp.z)));
+                (side == 0 ? left : right).push_back(v);
+            }
         }
-        for (int k = 0; k + 1 < kRing; ++k) b.Triangle(sub, cv, rim[size_t(k)], rim[size_t(k + 1)], out);
+        Vec3 face(0, 0, out);
+        for (int j = 0; j + 1 < kHalfRows; ++j) {
+            if (j == 0) b.Triangle(sub, left[0], right[1], left[1], face);
+            else if (j + 2 == kHalfRows) b.Triangle(sub, left[size_t(j)], right[size_t(j)], left[size_t(j + 1)], face);
+            else b.Quad(sub, left[size_t(j)], right[size_t(j)], right[size_t(j + 1)], left[size_t(j + 1)], face);
+        }
     }
 }
 

@@ -15,10 +15,20 @@ Mat4 At(Vec3 p) { return glm::translate(Mat4(1.f), p); }
 // chrome reflector bowl stepping down, and the bulb or lens centre. Everything stands a few
 // millimetres proud: the panel behind has no hole, so a recess is drawn by its rim.
 std::vector<Ring> HeadLampRings(int trim, int lens, int chrome) {
-    return {{1.12f, -0.01f, 1.f, 0.009f, trim}, {1.f, 0.009f, 0.88f, 0.009f, lens}, {0.88f, 0.009f, 0.45f, 0.002f, chrome}};
+    return {{1.12f, -0.01f, 1.f, 0.009f, trim},
+            {1.f, 0.009f, 0.9f, 0.009f, lens},
+            {0.9f, 0.009f, 0.42f, 0.002f, chrome},
+            {0.42f, 0.002f, 0.32f, 0.003f, trim}}; // a dark collar round the bulb
 }
 std::vector<Ring> TailLampRings(int trim, int lens, int chrome) {
     return {{1.1f, -0.01f, 1.f, 0.006f, trim}, {1.f, 0.006f, 0.62f, 0.011f, lens}, {0.62f, 0.011f, 0.5f, 0.006f, chrome}};
+}
+// The clear cover over a lamp unit: a shallow dome from just above the lens rim, of its own
+// material so a window tint never clouds the lamps.
+void Cover(MeshBuilder& b, const SurfaceMap& map, const Outline& o, int cover, float rim) {
+    // Two rings, so on a lamp that wraps round a corner the dome still follows the body.
+    Inset(b, map, o, {{1.f, rim, 0.85f, rim + 0.005f, cover}, {0.85f, rim + 0.005f, 0.6f, rim + 0.008f, cover}}, cover,
+          rim + 0.01f);
 }
 // A dark housing that holds several lamps.
 std::vector<Ring> HousingRings(int trim) { return {{1.08f, -0.01f, 1.f, 0.004f, trim}}; }
@@ -80,7 +90,7 @@ SurfaceMap CarDetails::FlankMap(float side) const {
 
 MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
     MeshBuilder b;
-    int lens = b.Sub("lightsnew"), chrome = b.Sub("chrome"), trim = b.Sub("trim_black");
+    int lens = b.Sub("lightsnew"), chrome = b.Sub("chrome"), trim = b.Sub("trim_black"), cover = b.Sub("lamp_lens");
     SurfaceMap map = FrontMap(nullptr);
     float cw = s_.HalfWidthAt(0.f), yT = s_.TopAt(0.f);
     float bc = cw + 0.05f, yc = yT - 0.065f;
@@ -92,7 +102,11 @@ MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
             for (Vec2& p : o) p = {c.x + (p.x - c.x) * stretch, p.y + (p.x - c.x) * tilt};
             return BelowTop(o, yT);
         };
-        auto lamp = [&](const Outline& o) { Inset(b, map, mirror(shaped(o)), HeadLampRings(trim, lens, chrome), lens, 0.004f); };
+        auto lamp = [&](const Outline& o) {
+            Outline placed = mirror(shaped(o));
+            Inset(b, map, placed, HeadLampRings(trim, lens, chrome), lens, 0.004f);
+            Cover(b, map, placed, cover, 0.011f);
+        };
         Vec2 centre(bc, yc);
         switch (look_.head) {
         case HeadLampShape::Round:
@@ -101,6 +115,7 @@ MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
             break;
         case HeadLampShape::TwinRound:
             Inset(b, map, mirror(Box2({bc, yc}, {0.15f, 0.055f})), HousingRings(trim), trim, 0.003f);
+            Cover(b, map, mirror(Box2({bc, yc}, {0.15f, 0.055f})), cover, 0.015f);
             for (float dx : {-0.07f, 0.075f}) {
                 Outline o = Ellipse({bc + dx, yc}, {0.046f, 0.046f}, 12);
                 Inset(b, [&](Vec2 uv, float lift, Vec3* n) { return map(uv, lift + 0.004f, n); }, mirror(o),
@@ -118,6 +133,7 @@ MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
         case HeadLampShape::Oval: {
             Outline o = Ellipse({bc, yc}, {0.15f, 0.055f}, 20);
             Inset(b, map, mirror(o), {{1.1f, -0.01f, 1.f, 0.007f, trim}, {1.f, 0.007f, 0.94f, 0.007f, lens}}, chrome, 0.004f);
+            Cover(b, map, mirror(o), cover, 0.011f);
             for (float dx : {-0.085f, 0.f, 0.085f})
                 Inset(b, [&](Vec2 uv, float lift, Vec3* n) { return map(uv, lift + 0.002f, n); },
                       mirror(Ellipse({bc + dx, yc}, {0.032f, 0.032f}, 12)), {{1.f, 0.004f, 0.7f, 0.007f, trim}}, lens, 0.008f);
@@ -139,10 +155,15 @@ MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
 MeshBuilder CarDetails::BrakeLamps(std::vector<Vec3>& centres) const {
     MeshBuilder b;
     int lens = b.Sub("lights_red"), chrome = b.Sub("chrome"), trim = b.Sub("trim_black"), white = b.Sub("lightsnew");
+    int cover = b.Sub("lamp_lens");
     SurfaceMap map = RearMap(nullptr);
     float cw = s_.HalfWidthAt(1.f), yT = s_.TopAt(1.f);
     float bc = cw + 0.04f, yc = yT - 0.1f;
-    auto lampAt = [&](const Outline& o) { Inset(b, map, BelowTop(o, yT), TailLampRings(trim, lens, chrome), lens, 0.009f); };
+    auto lampAt = [&](const Outline& o) {
+        Outline placed = BelowTop(o, yT);
+        Inset(b, map, placed, TailLampRings(trim, lens, chrome), lens, 0.009f);
+        Cover(b, map, placed, cover, 0.013f);
+    };
     if (look_.tail == TailLampShape::Bar) { // one bar across the tail, wrapping the corners
         lampAt(Rounded({{-bc - 0.22f, yc - 0.04f}, {bc + 0.22f, yc - 0.04f}, {bc + 0.2f, yc + 0.045f}, {-bc - 0.2f, yc + 0.045f}}));
     }
@@ -172,6 +193,7 @@ MeshBuilder CarDetails::BrakeLamps(std::vector<Vec3>& centres) const {
             for (float dx : {-0.105f, 0.f, 0.105f})
                 Inset(b, [&](Vec2 uv, float lift, Vec3* n) { return map(uv, lift + 0.004f, n); },
                       mirror(Box2({bc + dx, yc}, {0.038f, 0.07f}, 1)), TailLampRings(trim, lens, chrome), lens, 0.009f);
+            Cover(b, map, mirror(Box2({bc, yc}, {0.17f, 0.085f}, 1)), cover, 0.017f);
             break;
         case TailLampShape::Rect:
             lamp(Box2({bc, yc}, {0.19f, 0.055f}, 1));
@@ -296,6 +318,19 @@ void CarDetails::ShutLines(MeshBuilder& b) const {
                 }
                 Ribbon(b, trim, p, n, 0.035f, 0.006f);
             }
+    if (look_.archCladding) // and a dark sill between them, so the flank reads less deep
+        for (float sd : {-1.f, 1.f}) {
+            SurfaceMap flank = FlankMap(sd);
+            std::vector<Vec3> p, n;
+            float z0 = s_.FrontAxleZ() - 0.41f, z1 = s_.RearAxleZ() + 0.41f;
+            for (int a = 0; a <= 8; ++a) {
+                float z = z0 + (z1 - z0) * float(a) / 8.f, f = (s_.NoseZ() - z) / s_.Model().length;
+                Vec3 nn;
+                p.push_back(flank({z, s_.SillAt(f) + 0.075f}, 0.f, &nn));
+                n.push_back(nn);
+            }
+            Ribbon(b, trim, p, n, 0.045f, 0.006f);
+        }
     // Fuel flap over the rear arch on its side.
     float side = look_.fuelOnRight ? 1.f : -1.f;
     float z = s_.RearAxleZ() + 0.05f, f = (s_.NoseZ() - z) / s_.Model().length;

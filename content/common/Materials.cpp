@@ -41,6 +41,10 @@ std::shared_ptr<engine::Material> MaterialSet::Get(const std::string& name) {
     } else if (name == "window") {
         m = engine::Material::Create("Transparent", name);
         m->SetMainColor(Color(0.05f, 0.06f, 0.08f, 0.7f));
+    } else if (name == "lamp_lens") {
+        // Clear, with the scene's reflections on it; not "window", so a tint never reaches it.
+        m = engine::Material::Create("Transparent", name);
+        m->SetMainColor(Color(0.9f, 0.93f, 0.97f, 0.06f));
     } else if (Has(name, "neon")) {
         m = engine::Material::Create("Neon", name);
         m->SetMainColor(Color(0, 0, 0, 1));

@@ -1,3 +1,4 @@
+#include "content/cars/BodySurface.h"
 #include "content/cars/CarLook.h"
 #include "content/cars/CarModelData.h"
 #include "content/tips/ExhaustTipTable.h"
@@ -86,3 +87,27 @@ TEST(CarData, ExhaustTipTableRows) {
 }
 
 } // namespace
+
+// The nose and tail lean in at their top and bottom edges; however far a tall face leans, every
+// row of the surface still runs from nose to tail without folding back (a fold shows as a hole
+// where the faces turn away from the camera). Tall noses lean visibly.
+TEST(BodySurfaceShape, EndsLeanWithoutFolding) {
+    for (const auto& m : content::CarModels()) {
+        content::BodySurface s(m);
+        auto nearArch = [&](const engine::Vec3& p) {
+            for (float az : {s.FrontAxleZ(), s.RearAxleZ()})
+                if (glm::length(engine::Vec2(p.z - az, p.y - content::kTyreRadius)) < content::kArchRadius + 0.01f) return true;
+            return false;
+        };
+        for (int k = 0; k < content::kRing; ++k)
+            for (int i = 0; i + 1 < s.Stations(); ++i) {
+                const engine::Vec3 &a = s.P(i, k), &b = s.P(i + 1, k);
+                if (nearArch(a) || nearArch(b)) continue;
+                ASSERT_LT(b.z, a.z - 1e-4f) << m.id << ": row " << k << " folds back at station " << i;
+            }
+        float face = s.TopAt(0.f) - s.SillAt(0.f);
+        float lean = s.ZAt(0.f, s.SillAt(0.f) + 0.5f * face) - s.P(0, content::kHalfRows - 1).z;
+        if (face > 0.5f) EXPECT_GT(lean, 0.1f) << m.id << ": a tall nose stands flat";
+        EXPECT_GT(lean, 0.02f) << m.id;
+    }
+}

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <functional>
 #include <string>
 
@@ -233,6 +237,14 @@ TEST_P(CarModelTree, LampsSitUnderTheirFlarePoints) {
     Object* lamps = root->Find("car_body/lamps");
     ASSERT_TRUE(lamps);
     struct Kind { const char* flare; const char* lens; float facing; } kinds[] = {{"light", "lightsnew", 1.f}, {"stop", "lights_red", -1.f}};
+    // The covers are clear, and not "window", so a window tint never reaches them.
+    Points cover = PointsOf(root.get(), lamps, "lamp_lens");
+    ASSERT_FALSE(cover.p.empty()) << "lamp_lens";
+    Walk(lamps, [](const Object* o) {
+        if (auto* r = o->GetComponent<MeshRenderer>())
+            for (const auto& m : r->SharedMaterials())
+                if (m->name == "lamp_lens") EXPECT_LT(m->MainColor().a, 0.3f) << "the lens cover is not clear";
+    });
     for (const Kind& k : kinds) {
         Points lens = PointsOf(root.get(), lamps, k.lens);
         ASSERT_FALSE(lens.p.empty()) << k.lens;
@@ -249,6 +261,13 @@ TEST_P(CarModelTree, LampsSitUnderTheirFlarePoints) {
             }
             EXPECT_LT(nearest, 0.02f) << k.flare << " is not on a lamp";
             EXPECT_GT(lens.n[best].z * k.facing, 0.3f) << k.flare << ": its lamp faces away";
+            // A clear cover stands over the lamp, just outside it.
+            float coverGap = 1e9f;
+            for (size_t t = 0; t + 2 < cover.p.size(); t += 3) {
+                Vec3 q = ClosestOnTriangle(f, cover.p[t], cover.p[t + 1], cover.p[t + 2]);
+                if (glm::dot(q - f, lens.n[best]) > -0.002f) coverGap = std::min(coverGap, glm::length(q - f));
+            }
+            EXPECT_LT(coverGap, 0.03f) << k.flare << ": no lens cover over its lamp";
         }
         EXPECT_EQ(flares, 2) << k.flare;
     }
@@ -359,6 +378,85 @@ TEST_P(CarModelTree, VinylChartsFollowTheAreaRules) {
     EXPECT_GT(acc[3].CovVB(), 0);
     EXPECT_GT(acc[4].CovUA(), 0) << "rear bumper: u grows towards the car's right";
     EXPECT_GT(acc[4].CovVB(), 0);
+}
+
+// Flanks and bonnet shade smoothly: neighbouring faces meet at small angles, each vertex normal
+// follows its faces, and where panels meet their vertices carry one normal, so no seam or
+// facet shows as a step in brightness.
+TEST_P(CarModelTree, CurvedPanelsShadeSmoothly) {
+    struct Tri { Vec3 p[3], n[3]; };
+    struct Group { std::vector<Tri> tris; std::vector<std::array<uint32_t, 3>> idx; bool flank = true; };
+    std::vector<Group> groups;
+    const char* kSmooth[] = {"body_LeftSide", "body_RightSide", "doors_LeftSide", "doors_RightSide", "hood_TopHood",
+                             "skirt_LeftSide", "skirt_RightSide"};
+    for (const char* path : {"car_body/body", "car_body/hoods/hood0", "car_body/skirts/skirt0"}) {
+        Object* o = root->Find(path);
+        ASSERT_TRUE(o) << path;
+        auto* r = o->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r) << path;
+        for (int s = 0; s < r->mesh->SubMeshCount(); ++s) {
+            const std::string& name = r->SharedMaterials()[size_t(s)]->name;
+            if (std::find_if(std::begin(kSmooth), std::end(kSmooth), [&](const char* m) { return name == m; }) == std::end(kSmooth))
+                continue;
+            Group g;
+            const auto& t = r->mesh->GetTriangles(s);
+            bool hood = name == "hood_TopHood";
+            g.flank = !hood;
+            for (size_t q = 0; q + 2 < t.size(); q += 3) {
+                Tri tri;
+                bool between = true; // the flank between the arches, clear of their cuts
+                for (int c = 0; c < 3; ++c) {
+                    tri.p[c] = r->mesh->Vertices()[t[q + size_t(c)]];
+                    tri.n[c] = r->mesh->Normals()[t[q + size_t(c)]];
+                    between &= std::abs(tri.p[c].z) < model->wheelbase * 0.5f - 0.45f;
+                }
+                // Only what a camera sees: not the underside.
+                Vec3 fn = glm::cross(tri.p[1] - tri.p[0], tri.p[2] - tri.p[0]);
+                if (!hood && (!between || fn.y < -0.3f * glm::length(fn))) continue;
+                g.tris.push_back(tri);
+                g.idx.push_back({t[q], t[q + 1], t[q + 2]});
+            }
+            groups.push_back(std::move(g));
+        }
+    }
+    ASSERT_GE(groups.size(), 5u);
+    auto faceNormal = [](const Tri& t) {
+        Vec3 n = glm::cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
+        return glm::length(n) > 1e-10f ? glm::normalize(n) : Vec3(0.f);
+    };
+    auto degrees = [](Vec3 a, Vec3 b) { return glm::degrees(std::acos(std::clamp(glm::dot(a, b), -1.f, 1.f))); };
+    float worstFold = 0, worstNormal = 0, worstSeam = 0;
+    Vec3 worstAt(0.f);
+    std::map<std::array<long, 3>, std::vector<std::pair<size_t, Vec3>>> at; // position -> (group, normal)
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+        const Group& g = groups[gi];
+        std::map<std::pair<uint32_t, uint32_t>, size_t> edges;
+        for (size_t q = 0; q < g.tris.size(); ++q) {
+            Vec3 fn = faceNormal(g.tris[q]);
+            if (fn == Vec3(0.f)) continue;
+            for (int c = 0; c < 3; ++c) {
+                worstNormal = std::max(worstNormal, degrees(fn, g.tris[q].n[c]));
+                auto key = std::minmax(g.idx[q][size_t(c)], g.idx[q][size_t((c + 1) % 3)]);
+                if (auto it = edges.find(key); it != edges.end()) {
+                    float d = degrees(fn, faceNormal(g.tris[it->second]));
+                    if (d > worstFold) worstFold = d, worstAt = g.tris[q].p[c];
+                }
+                else edges[key] = q;
+                Vec3 p = g.tris[q].p[c] * 1e4f;
+                at[{std::lround(p.x), std::lround(p.y), std::lround(p.z)}].push_back({gi, g.tris[q].n[c]});
+            }
+        }
+    }
+    for (const auto& [pos, list] : at)
+        for (const auto& [g, n] : list)
+            // Panels meeting, or two corners of one flank panel at one place (flat shading);
+            // the bonnet's scoop is a box and keeps its edges.
+            if (g != list.front().first || groups[g].flank) worstSeam = std::max(worstSeam, degrees(n, list.front().second));
+    // The section's few rows leave folds of up to about 55 degrees at the bonnet's edge; smooth
+    // normals hide them, so the limits catch a crease or a wrong normal, not those.
+    EXPECT_LT(worstFold, 62.f) << "a crease at " << worstAt.x << " " << worstAt.y << " " << worstAt.z;
+    EXPECT_LT(worstNormal, 62.f) << "a vertex normal leans away from its faces";
+    EXPECT_LT(worstSeam, 1.f) << "a seam or a flat-shaded face shows as a step in brightness";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, CarModelTree, ::testing::ValuesIn([] {

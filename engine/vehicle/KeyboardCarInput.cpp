@@ -8,12 +8,19 @@
 
 namespace engine {
 
-void KeyboardCarInput::Sample(const CarTelemetry& car, float, CarInput& in) {
+void KeyboardCarInput::Sample(const CarTelemetry& car, float h, CarInput& in) {
     float throttle = (Input::GetKey(Key::W) || Input::GetKey(Key::Up)) ? 1.f : 0.f;
     float brake = (Input::GetKey(Key::S) || Input::GetKey(Key::Down)) ? 1.f : 0.f;
     float steer = 0;
     if (Input::GetKey(Key::A) || Input::GetKey(Key::Left)) steer -= 1;
     if (Input::GetKey(Key::D) || Input::GetKey(Key::Right)) steer += 1;
+    {
+        bool back = std::fabs(steer) < std::fabs(keySteer_) || steer * keySteer_ < 0;
+        float time = back ? steerReturnTime : steerRiseTime;
+        float step = time > 0 ? h / time : 2.f;
+        keySteer_ += Clamp(steer - keySteer_, -step, step);
+        steer = keySteer_;
+    }
     bool hand = Input::GetKey(Key::Space);
     bool nitro = Input::GetKey(Key::LeftShift);
     bool up = Input::GetKey(Key::E), down = Input::GetKey(Key::Q);

@@ -147,8 +147,8 @@ void Build(Scene&) {
     Flat(patch, -15, 15, -25, 25)->material = grass;
     Show(patch, Mesh::CreatePlane(30, 50), Paint("grass", {0.25f, 0.55f, 0.2f}));
 
-    // a ramp ahead: 12 degrees up, 8 m long
-    Block("ramp", {0, 0.6f, 60}, {6, 0.4f, 8}, {-12, 0, 0}, Paint("ramp", {0.7f, 0.6f, 0.4f}), road, asphalt);
+    // a ramp in a lane of its own to the right, off the straight ahead: 12 degrees up, 8 m long
+    Block("ramp", {28, 0.6f, 60}, {6, 0.4f, 8}, {-12, 0, 0}, Paint("ramp", {0.7f, 0.6f, 0.4f}), road, asphalt);
     // kerbs along a lane to the right: low, rounded-off blocks
     for (int i = 0; i < 8; ++i) {
         Color c = i % 2 ? Color(0.9f, 0.9f, 0.9f) : Color(0.85f, 0.1f, 0.1f);

@@ -196,8 +196,9 @@ TEST_F(DriverInput, TheOnScreenWheelTurnsWithTheFingerAndComesBackWhenLetGo) {
     input->wheelAngle = 100;
     for (int i = 0; i < 10; ++i) Step(0.01f);
     EXPECT_NEAR(input->GetAngle(), 10, 1e-3f);
-    Step(0.01f);
-    Step(0.01f);
+    Step(0.0105f);
+    EXPECT_NEAR(input->GetAngle(), 0.55f, 1e-3f);
+    Step(0.001f); // a step of 0.9 degrees lands on 0 rather than passing it
     EXPECT_EQ(input->GetAngle(), 0);
 }
 

@@ -1,6 +1,7 @@
 #include "game/car/PlayerCarStart.h"
 
 #include "engine/core/Object.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/vehicle/CarController.h"
 #include "game/car/CarCameraController.h"
@@ -30,6 +31,8 @@ void PlayerCarStart::Start() {
     car->SetPosition(GetObject()->Position() + car->Position());
     car->SetRotation(GetObject()->Rotation() * car->Rotation());
     car_ = car;
+    if (!options.mainCamera)
+        if (Camera* main = Camera::Main()) options.mainCamera = main->GetObject();
     driven_ = PlayerCarSetup::SetUp(car, options);
     if (Button* b = viewButton.Get())
         if (CarCameraController* cam = driven_.camera) {

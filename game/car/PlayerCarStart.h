@@ -13,7 +13,7 @@ class Button;
 
 class PlayerCarStart : public engine::Component {
 public:
-    PlayerCarOptions options;
+    PlayerCarOptions options;                              // no camera given: the scene's main one
     engine::Ref<engine::Button> viewButton;               // cycles the chase camera's views
     std::function<engine::Object*()> fallback;             // a stand-in car when the place is empty
     std::function<void(engine::Object* car, const PlayerCar&)> onCarReady;

@@ -64,6 +64,8 @@ PlayerCar PlayerCarSetup::SetUp(Object* car, const PlayerCarOptions& o) {
     }
 
     if (o.mainCamera && freeCamera) {
+        // from behind and above the car's left; it turns to the pivot at the world's origin
+        o.mainCamera->SetPosition(car->Position() + car->Rotation() * Vec3(-5, 3, -7));
         out.freeCamera = o.mainCamera->AddComponent<FreeOrbitCamera>();
     } else if (o.mainCamera) {
         Object* rig = Object::Create("CameraRig");

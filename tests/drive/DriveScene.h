@@ -67,10 +67,10 @@ protected:
     float Kmh() const { return car->GetComponent<engine::CarController>()->speedKmh; }
     CarCameraController& Chase() const { return *driven.camera; }
     engine::Vec3 CameraPosition() const { return cam->Position(); }
-    // Holds `key` until the car reaches `kmh` (or `maxSeconds` passed).
+    // Holds `key` (None: what is held already) until the car reaches `kmh` or `maxSeconds` passed.
     void DriveTo(engine::Key key, float kmh, float maxSeconds = 20) {
-        engine::Input::InjectKey(key, true);
+        if (key != engine::Key::None) engine::Input::InjectKey(key, true);
         for (float t = 0; t < maxSeconds && std::fabs(Kmh()) < kmh; t += kFrame) Frames(1);
-        engine::Input::InjectKey(key, false);
+        if (key != engine::Key::None) engine::Input::InjectKey(key, false);
     }
 };

@@ -47,7 +47,9 @@ const ViewSet kViews[CarCameraController::kViewCount] = {
      {-0.75f, 0.375f}, true},
     {5.5f, 5.5f, 5.5f, {12, 0, 0}, {12, 0, 0}, {12, 15, 0}, {0, 0.6f, 0}, false, {}, {}, {1, 1, 0.2f}, {-1, 0.5f},
      true},
-    {0.25f, 0.25f, 0.25f, {}, {}, {}, {0, 0.7f, 1.4f}, false, {}, {}, {1, 1, 0.04f}, {-0.2f, 0.1f}, false},
+    // The hood camera is never pushed back: the car models put the hood point at the foot of
+    // the windscreen, and a push would put the camera behind the glass.
+    {0.25f, 0.25f, 0.25f, {}, {}, {}, {0, 0.7f, 1.4f}, false, {}, {}, {1, 1, 0.04f}, {0, 0.1f}, false},
     {0.25f, 0.25f, 0.25f, {}, {}, {}, {0, 0.4f, 1.9f}, false, {}, {}, {1, 1, 1}, {0, 0}, false},
 };
 } // namespace

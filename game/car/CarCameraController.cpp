@@ -231,6 +231,8 @@ void CarCameraController::UpdateAcceleration(float dt) {
         newAcceleration_.z = Clamp(newAcceleration_.z, accelerationZOffsetRange.x, accelerationZOffsetRange.y);
         float rate = changingView_ ? 4.f : accelerationChangeSpeed;
         acceleration_ = Lerp(acceleration_, newAcceleration_, rate * dt);
+        // what is left from the last view's range does not outlast a change of view
+        acceleration_.z = Clamp(acceleration_.z, accelerationZOffsetRange.x, accelerationZOffsetRange.y);
     }
     prevVelocity_ = velocity_;
 }

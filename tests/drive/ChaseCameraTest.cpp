@@ -21,6 +21,9 @@ TEST_F(DriveScene, FirstPersonViewsKeepTheHorizonLevelOnALevelCar) {
         ASSERT_EQ(Chase().CurrentView(), v);
         EXPECT_GT(glm::dot(cam->Up(), Vec3(0, 1, 0)), 0.99f);
         EXPECT_GT(glm::dot(cam->Forward(), car->Forward()), 0.99f) << "looks ahead along the car";
+        if (v == View::Hood)
+            EXPECT_GE(cam->LocalPosition().z, -Chase().defaultDistance - 1e-4f)
+                << "speeding up does not push the hood camera back behind the windscreen";
     }
 }
 

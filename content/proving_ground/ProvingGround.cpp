@@ -1,7 +1,12 @@
 #include "content/proving_ground/ProvingGround.h"
 
+#include "content/scenes/SceneParts.h"
+#include "content/ui/UiKit.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
@@ -9,21 +14,23 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/vehicle/CarController.h"
-#include "engine/vehicle/CarDynamics.h"
-#include "content/scenes/SceneParts.h"
-#include "content/ui/UiKit.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/CarDynamics.h"
 #include "engine/vehicle/Drivetrain.h"
+#include "engine/vehicle/ICarInputSource.h"
 #include "engine/vehicle/ReferenceCar.h"
 #include "game/car/PlayerCarStart.h"
+#include "game/garage/LoadCar.h"
+#include "game/records/CarParams.h"
+#include "game/records/PlayerData.h"
 #include "game/shell/Game.h"
 #include "game/world/GameLayers.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -85,6 +92,48 @@ Object* BoxCar() {
     }
     return car;
 }
+
+// With arrivals the car drives itself round a wide circle at about 40 km/h.
+class CruiseInput : public ICarInputSource {
+public:
+    void Sample(const CarTelemetry& car, float, CarInput& input) override {
+        input.throttle = car.speedKmh < 40.f ? 0.6f : 0.f;
+        input.brake = 0;
+        input.steer = 0.2f;
+    }
+};
+
+// A developer test of cars arriving mid-drive: with ROADMERE_ARRIVALS=N set, the car drives
+// itself and N copies of the player's stored car are loaded in the background around it, one every 45 frames
+// after the first two seconds; each start and end goes to the log with its frame number.
+class CarArrivals : public Component {
+public:
+    Ref<Object> around;
+    int count = 0;
+
+    void Update() override {
+        if (started_ >= count || !PlayerData::data) return;
+        if (++frames_ < 120 || (frames_ - 120) % 45 != 0) return;
+        const PlayerData& p = *PlayerData::data;
+        if (p.curPlace < 0 || size_t(p.curPlace) >= p.garagePlace.size()) return;
+        const std::string id = p.garagePlace[size_t(p.curPlace)];
+        if (!CarParams::Contains(id)) return;
+        Object* spot = Object::Create("arrival" + std::to_string(started_));
+        Vec3 at = around ? around->Position() : Vec3(0.f);
+        float a = float(started_) * 0.628f;
+        spot->SetPosition(at + Vec3(12.f * std::cos(a), 0.f, 12.f * std::sin(a)));
+        auto* loader = spot->AddComponent<LoadCar>();
+        loader->carParent = spot;
+        const int n = started_++;
+        Log::Info("arrival " + std::to_string(n) + " starts at frame " + std::to_string(Time::FrameCount()));
+        loader->Load(id, true, [n] {
+            Log::Info("arrival " + std::to_string(n) + " in at frame " + std::to_string(Time::FrameCount()));
+        });
+    }
+
+private:
+    int frames_ = 0, started_ = 0;
+};
 
 // Escape leaves for the garage, through the shell when there is one; started straight onto
 // the proving ground there is none yet, so the shell starts and opens the garage.
@@ -183,7 +232,14 @@ void Build(Scene&) {
     readout->text = ui::MakeLabel("Text", speedBox, "", 24);
     start->onCarReady = [asphalt, grass, readout](Object* car, const PlayerCar&) {
         SetSurfaces(car, asphalt, grass);
-        readout->car = car->GetComponent<CarController>();
+        auto* controller = car->GetComponent<CarController>();
+        readout->car = controller;
+        if (const char* n = std::getenv("ROADMERE_ARRIVALS")) {
+            controller->SetInputSource(std::make_unique<CruiseInput>());
+            auto* arrivals = Object::Create("Arrivals")->AddComponent<CarArrivals>();
+            arrivals->around = car;
+            arrivals->count = std::atoi(n);
+        }
     };
     Object::Create("Exit")->AddComponent<LeaveForGarage>();
     Object* sun = Object::Create("sun");

@@ -10,6 +10,7 @@
 namespace engine {
 class Button;
 }
+class LoadCar;
 
 class PlayerCarStart : public engine::Component {
 public:
@@ -23,7 +24,7 @@ public:
 
     // The car of the current garage place, loaded now through `loader`; nullptr when the place
     // is empty or the load fails.
-    static engine::Object* LoadCurrentCar(class LoadCar& loader);
+    static engine::Object* LoadCurrentCar(LoadCar& loader);
 
     void Start() override;
 

@@ -13,6 +13,7 @@ struct Options {
     bool provingGround = false; // --proving-ground
     std::string play;           // --play FILE: run a script of player actions
     bool listControls = false;  // --list-controls: print the first playable screen's controls and quit
+    bool freeCamera = false;    // --free-camera: a free orbit camera instead of the chase camera
     int width = 1280, height = 720;
     bool help = false;
 };

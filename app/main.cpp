@@ -16,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
+#include "game/car/PlayerCarSetup.h"
 #include "game/shell/Game.h"
 
 #include <SDL.h>
@@ -115,6 +116,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     Runtime runtime;
     content::RegisterAll();
     Game::startScene = opt.scene;
+    PlayerCarSetup::freeCamera = opt.freeCamera;
 
     float frameSeconds = 1.f / 60.f;
     int frame = 0;

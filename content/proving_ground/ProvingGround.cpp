@@ -1,9 +1,12 @@
 #include "content/proving_ground/ProvingGround.h"
 
+#include "content/scenes/SceneParts.h"
+#include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/Camera.h"
@@ -11,48 +14,31 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarDynamics.h"
-#include "engine/vehicle/KeyboardCarInput.h"
+#include "engine/vehicle/Drivetrain.h"
+#include "engine/vehicle/ICarInputSource.h"
 #include "engine/vehicle/ReferenceCar.h"
+#include "game/car/PlayerCarStart.h"
 #include "game/garage/LoadCar.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
+#include "game/shell/Game.h"
 #include "game/world/GameLayers.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace content {
 
 using namespace engine;
 
 namespace {
-
-// Keeps the camera behind and above the car, easing after it.
-class FollowCamera : public Component {
-public:
-    Ref<Object> target;
-    float distance = 7, height = 2.5f, ease = 4;
-    void LateUpdate() override {
-        Object* t = target.Get();
-        if (!t) return;
-        Object* me = GetObject();
-        Vec3 fwd = t->Forward();
-        fwd.y = 0;
-        if (glm::length(fwd) < 1e-3f) fwd = Vec3(0, 0, 1);
-        fwd = glm::normalize(fwd);
-        Vec3 want = t->Position() - fwd * distance + Vec3(0, height, 0);
-        float k = Clamp01(ease * Time::DeltaTime());
-        me->SetPosition(first_ ? want : Lerp(me->Position(), want, k));
-        first_ = false;
-        me->LookAt(t->Position() + Vec3(0, 0.8f, 0));
-    }
-
-private:
-    bool first_ = true;
-};
 
 std::shared_ptr<Material> Paint(const char* name, Color c) {
     auto m = Material::Create("Diffuse", name);
@@ -107,20 +93,6 @@ Object* BoxCar() {
     return car;
 }
 
-// The car of the profile's current garage place, loaded as the garage loads it (with its
-// stored upgrades, body kit, wheels, paint and vinyls); nullptr when the place is empty or
-// the load fails.
-Object* PlayersCar(LoadCar& loader) {
-    if (!PlayerData::data) PlayerData::Load();
-    const PlayerData& p = *PlayerData::data;
-    if (p.curPlace < 0 || size_t(p.curPlace) >= p.garagePlace.size()) return nullptr;
-    const std::string& id = p.garagePlace[size_t(p.curPlace)];
-    if (id.empty() || !CarParams::Contains(id)) return nullptr;
-    loader.Load(id, false);
-    Object* car = loader.loadedCarObject.Get();
-    return car && car->GetComponent<CarController>() ? car : nullptr;
-}
-
 // With arrivals the car drives itself round a wide circle at about 40 km/h.
 class CruiseInput : public ICarInputSource {
 public:
@@ -163,45 +135,59 @@ private:
     int frames_ = 0, started_ = 0;
 };
 
-// Puts the car on the ground once the scene is live (the loader runs only then): the
-// player's own car when the profile has one, else the box car; keyboard and gamepad drive
-// it and the camera follows it.
-class ProvingGroundCar : public Component {
+// Escape leaves for the garage, through the shell when there is one; started straight onto
+// the proving ground there is none yet, so the shell starts and opens the garage.
+class LeaveForGarage : public Component {
 public:
-    std::shared_ptr<PhysicMaterial> asphalt, grass;
-    Ref<FollowCamera> camera;
-
-    void Start() override {
-        Object* car = PlayersCar(*GetObject()->AddComponent<LoadCar>());
-        if (!car) car = BoxCar();
-        auto* controller = car->GetComponent<CarController>();
-        // Outside the city the game only shows a car; here it is driven.
-        controller->onlyView = false;
-        controller->SetInputSource(std::make_unique<KeyboardCarInput>());
-        auto* dyn = car->GetComponent<CarDynamics>();
-        if (dyn->surfaceTable.physicMaterials.empty()) dyn->surfaceTable.physicMaterials.emplace_back();
-        dyn->surfaceTable.physicMaterials.front().physicMaterial = asphalt;
-        dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, grass));
-        if (camera) camera->target = car;
-        if (const char* n = std::getenv("ROADMERE_ARRIVALS")) {
-            controller->SetInputSource(std::make_unique<CruiseInput>());
-            auto* arrivals = GetObject()->AddComponent<CarArrivals>();
-            arrivals->around = car;
-            arrivals->count = std::atoi(n);
+    void Update() override {
+        if (!Input::GetKeyDown(Key::Escape) || left_) return;
+        left_ = true;
+        if (Game* g = Game::Find()) {
+            g->LoadLevel("garage");
+            return;
         }
+        Game::startScene = "garage";
+        SceneManager::LoadScene("boot");
+    }
+
+private:
+    bool left_ = false;
+};
+
+// The speed and gear in a corner until the real gauge comes.
+class SpeedReadout : public Component {
+public:
+    Ref<Text> text;
+    Ref<CarController> car;
+    void Update() override {
+        if (!text || !car) return;
+        auto* dt = car->GetObject()->GetComponent<Drivetrain>();
+        int gear = dt ? dt->gear - dt->NeutralGear() : 0;
+        text->text = std::to_string(int(std::lround(std::fabs(car->speedKmh)))) + " km/h  " +
+                     (gear < 0 ? "R" : gear == 0 ? "N" : std::to_string(gear));
     }
 };
+
+// The proving ground's own ground under whatever car drives it.
+void SetSurfaces(Object* car, std::shared_ptr<PhysicMaterial> asphalt, std::shared_ptr<PhysicMaterial> grass) {
+    auto* dyn = car->GetComponent<CarDynamics>();
+    if (!dyn) return;
+    if (dyn->surfaceTable.physicMaterials.empty()) dyn->surfaceTable.physicMaterials.emplace_back();
+    dyn->surfaceTable.physicMaterials.front().physicMaterial = std::move(asphalt);
+    dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, std::move(grass)));
+}
 
 void Build(Scene&) {
     const int road = GameLayers::Road, defaultLayer = 0;
     auto asphalt = PhysicMaterial::Make("asphalt");
     auto grass = PhysicMaterial::Make("grass");
 
-    // ground: 400 x 400 m of asphalt
+    // ground: 400 x 1200 m of asphalt, long enough to reach 150 km/h and stop again
     Object* ground = Object::Create("ground");
     ground->SetLayer(road);
-    Flat(ground, -200, 200, -200, 200)->material = asphalt;
-    Show(ground, Mesh::CreatePlane(400, 400), Paint("asphalt", {0.32f, 0.32f, 0.34f}));
+    ground->SetPosition({0, 0, 400});
+    Flat(ground, -200, 200, -600, 600)->material = asphalt;
+    Show(ground, Mesh::CreatePlane(400, 1200), Paint("asphalt", {0.32f, 0.32f, 0.34f}));
 
     // grass patch to the left of the start, a hair above the road
     Object* patch = Object::Create("grass");
@@ -210,8 +196,8 @@ void Build(Scene&) {
     Flat(patch, -15, 15, -25, 25)->material = grass;
     Show(patch, Mesh::CreatePlane(30, 50), Paint("grass", {0.25f, 0.55f, 0.2f}));
 
-    // a ramp ahead: 12 degrees up, 8 m long
-    Block("ramp", {0, 0.6f, 60}, {6, 0.4f, 8}, {-12, 0, 0}, Paint("ramp", {0.7f, 0.6f, 0.4f}), road, asphalt);
+    // a ramp in a lane of its own to the right, off the straight ahead: 12 degrees up, 8 m long
+    Block("ramp", {28, 0.6f, 60}, {6, 0.4f, 8}, {-12, 0, 0}, Paint("ramp", {0.7f, 0.6f, 0.4f}), road, asphalt);
     // kerbs along a lane to the right: low, rounded-off blocks
     for (int i = 0; i < 8; ++i) {
         Color c = i % 2 ? Color(0.9f, 0.9f, 0.9f) : Color(0.85f, 0.1f, 0.1f);
@@ -219,20 +205,43 @@ void Build(Scene&) {
     }
     // walls round the field
     auto wallPaint = Paint("wall", {0.6f, 0.6f, 0.65f});
-    Block("wallN", {0, 1, 150}, {120, 2, 1}, {}, wallPaint, defaultLayer);
+    Block("wallN", {0, 1, 900}, {120, 2, 1}, {}, wallPaint, defaultLayer);
     Block("wallS", {0, 1, -60}, {120, 2, 1}, {}, wallPaint, defaultLayer);
-    Block("wallE", {60, 1, 45}, {1, 2, 210}, {}, wallPaint, defaultLayer);
-    Block("wallW", {-60, 1, 45}, {1, 2, 210}, {}, wallPaint, defaultLayer);
+    Block("wallE", {60, 1, 420}, {1, 2, 960}, {}, wallPaint, defaultLayer);
+    Block("wallW", {-60, 1, 420}, {1, 2, 960}, {}, wallPaint, defaultLayer);
+    // marker posts every 50 m along the straight, to judge speed by
+    auto postPaint = Paint("post", {0.95f, 0.75f, 0.1f});
+    for (int i = 1; i < 18; ++i)
+        Block("post", {-20, 0.75f, 50.f * float(i)}, {0.3f, 1.5f, 0.3f}, {}, postPaint, defaultLayer);
 
-    // camera and sun
+    // camera, on-screen controls, the view button and the car on its start spot
     Object* cam = Object::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>()->farClipPlane = 1000;
-    auto* follow = cam->AddComponent<FollowCamera>();
-    auto* driver = Object::Create("CarLoader")->AddComponent<ProvingGroundCar>();
-    driver->asphalt = asphalt;
-    driver->grass = grass;
-    driver->camera = follow;
+    if (!EventSystem::Current()) Object::Create("EventSystem")->AddComponent<EventSystem>();
+    CustomizableControls* controls = MakeDrivingControls(true);
+    Object* canvas = ui::MakeCanvas("DrivingCanvas", nullptr, 30);
+    Button* view = ui::MakeButton("ViewButton", canvas, {1, 1}, {-70, -40}, {120, 50}, "视角", false);
+    auto* start = Object::Create("PlayerCarStart")->AddComponent<PlayerCarStart>();
+    start->options.mainCamera = cam;
+    start->options.controls = controls;
+    start->viewButton = view;
+    start->fallback = BoxCar;
+    Object* speedBox = ui::MakeRect("Speed", canvas, {0.5f, 1}, {0, -40}, {220, 40});
+    auto* readout = speedBox->AddComponent<SpeedReadout>();
+    readout->text = ui::MakeLabel("Text", speedBox, "", 24);
+    start->onCarReady = [asphalt, grass, readout](Object* car, const PlayerCar&) {
+        SetSurfaces(car, asphalt, grass);
+        auto* controller = car->GetComponent<CarController>();
+        readout->car = controller;
+        if (const char* n = std::getenv("ROADMERE_ARRIVALS")) {
+            controller->SetInputSource(std::make_unique<CruiseInput>());
+            auto* arrivals = Object::Create("Arrivals")->AddComponent<CarArrivals>();
+            arrivals->around = car;
+            arrivals->count = std::atoi(n);
+        }
+    };
+    Object::Create("Exit")->AddComponent<LeaveForGarage>();
     Object* sun = Object::Create("sun");
     sun->SetEulerAngles({50, 30, 0});
     sun->AddComponent<Light>();

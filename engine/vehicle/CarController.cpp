@@ -39,7 +39,7 @@ void CarController::Start() { targetGear = telemetry_.gear; }
 void CarController::GetInput(float& t, float& b, float& s, float& hb, float& c, bool& n, bool& se, int& g) {
     CarInput in;
     in.targetGear = telemetry_.gear;
-    if (inputSource) inputSource->Sample(telemetry_, 0, in);
+    if (inputSource) inputSource->Sample(telemetry_, step_, in);
     t = in.throttle, b = in.brake, s = in.steer, hb = in.handbrake, c = in.clutch;
     n = in.nitro, se = in.startEngine, g = in.targetGear;
 }
@@ -61,6 +61,7 @@ float EaseSteer(float u, float target, float h, float press, float release) {
 
 void CarController::Sample(float h, const CarTelemetry& car, CarInput& out) {
     telemetry_ = car;
+    step_ = h;
     speedKmh = car.speedKmh;
     float t = 0, b = 0, s = 0, hb = 0, c = 0;
     bool n = false, se = false;

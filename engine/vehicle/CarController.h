@@ -90,6 +90,7 @@ public:
 private:
     std::unique_ptr<ICarInputSource> owned_;
     CarTelemetry telemetry_;
+    float step_ = 0; // of the step being sampled, for the input source
     float flameTimer_ = 0;
     float prevThrottle_ = 0;
     bool lightsShown_ = true;

@@ -8,12 +8,23 @@
 
 namespace engine {
 
-void KeyboardCarInput::Sample(const CarTelemetry& car, float, CarInput& in) {
+void KeyboardCarInput::Sample(const CarTelemetry& car, float h, CarInput& in) {
     float throttle = (Input::GetKey(Key::W) || Input::GetKey(Key::Up)) ? 1.f : 0.f;
     float brake = (Input::GetKey(Key::S) || Input::GetKey(Key::Down)) ? 1.f : 0.f;
     float steer = 0;
     if (Input::GetKey(Key::A) || Input::GetKey(Key::Left)) steer -= 1;
     if (Input::GetKey(Key::D) || Input::GetKey(Key::Right)) steer += 1;
+    {
+        // Fast, a held key asks for less lock and winds it on more slowly.
+        float kmh = std::fabs(car.speedKmh);
+        float fast = Clamp01(kmh / fastSpeedKmh);
+        if (kmh > fullLockKmh) steer *= fullLockKmh / kmh;
+        bool back = std::fabs(steer) < std::fabs(keySteer_) || steer * keySteer_ < 0;
+        float time = back ? steerReturnTime : steerRiseTime * (1.f + fast);
+        float step = time > 0 ? h / time : 2.f;
+        keySteer_ += Clamp(steer - keySteer_, -step, step);
+        steer = keySteer_;
+    }
     bool hand = Input::GetKey(Key::Space);
     bool nitro = Input::GetKey(Key::LeftShift);
     bool up = Input::GetKey(Key::E), down = Input::GetKey(Key::Q);

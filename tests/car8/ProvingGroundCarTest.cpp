@@ -9,7 +9,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarDynamics.h"
 #include "engine/vehicle/Drivetrain.h"
-#include "engine/vehicle/KeyboardCarInput.h"
+#include "game/car/AxisCarController.h"
 #include "game/car/Car.h"
 #include "game/car/components/CarUpgrade.h"
 
@@ -74,7 +74,7 @@ TEST_F(ProvingGroundCar, DrivesTheProfilesCarWithItsStoredUpgrades) {
         }
         auto* controller = car->GetComponent<CarController>();
         EXPECT_FALSE(controller->onlyView);
-        EXPECT_TRUE(dynamic_cast<KeyboardCarInput*>(controller->inputSource));
+        EXPECT_TRUE(dynamic_cast<AxisCarController*>(controller->inputSource));
 
         Vec3 start = car->Position();
         speeds[tuned] = SpeedAfterThrottle(car, 3.5f); // short of the ramp ahead

@@ -5,6 +5,7 @@
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/QualityLevels.h"
 #include "content/scenes/ShellScenes.h"
+#include "content/sounds/CarSounds.h"
 #include "game/world/GameLayers.h"
 
 namespace content {
@@ -16,6 +17,7 @@ void RegisterAll() {
     RegisterShellScenes();
     RegisterPlaceholderScenes();
     RegisterCarContent();
+    RegisterCarSounds();
     RegisterProvingGround();
 }
 

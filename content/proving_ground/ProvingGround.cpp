@@ -15,6 +15,7 @@
 #include "engine/vehicle/CarDynamics.h"
 #include "engine/vehicle/KeyboardCarInput.h"
 #include "engine/vehicle/ReferenceCar.h"
+#include "game/car/CarSoundAndGauge.h"
 #include "game/garage/LoadCar.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
@@ -183,6 +184,7 @@ public:
         dyn->surfaceTable.physicMaterials.front().physicMaterial = asphalt;
         dyn->surfaceTable.physicMaterials.push_back(SurfaceTable::Preset(SurfaceType::Grass, grass));
         if (camera) camera->target = car;
+        AttachCarSoundAndGauge(*car); // sound and gauge, for trying them here
         if (const char* n = std::getenv("ROADMERE_ARRIVALS")) {
             controller->SetInputSource(std::make_unique<CruiseInput>());
             auto* arrivals = GetObject()->AddComponent<CarArrivals>();

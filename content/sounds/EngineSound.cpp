@@ -126,7 +126,7 @@ std::shared_ptr<engine::AudioClip> EngineLoop(EngineKind kind, float wantedRefRp
         float g = harmonicRms * Db(-13) / std::max(Rms(roar), 1e-9f);
         for (size_t i = 0; i < size_t(N); ++i) y[i] += g * roar[i];
     } else {
-        y = FilterLoop(y, Chain({Biquad::HighPass(1.2f * float(kRate) / Tf), Biquad::HighPass(1.2f * float(kRate) / Tf)}));
+        y = FilterLoop(y, Chain({Biquad::HighPass(1.2f * float(kRate) / Tf)}));
         Signal p = FilterLoop(pops, Chain({Biquad::HighPass(600)}));
         float g = 0.35f * Rms(y);
         for (size_t i = 0; i < size_t(N); ++i) y[i] += g * p[i];

@@ -13,8 +13,13 @@
 #include "engine/vehicle/Drivetrain.h"
 #include "game/car/Car.h"
 #include "game/car/CarGauge.h"
+#include "game/car/DashBoard.h"
 #include "game/car/SoundController.h"
 #include "game/records/PlayerData.h"
+
+#include <algorithm>
+#include <cmath>
+
 
 using namespace engine;
 
@@ -61,7 +66,19 @@ CarGauge* BuildGauge(Drivetrain* drivetrain) {
     Image* face = DefaultControls::CreateImage(dial, "face", {170, 170}, Color(0.05f, 0.06f, 0.08f, 0.75f));
     face->sprite = BuiltinSprites::Circle(128);
     face->raycastTarget = false;
-    Ring(dial, "scale", 160, Color(0.85f, 0.88f, 0.92f, 0.9f));
+    // The scale: 270 degrees from 135 (0 rpm) clockwise to -135 (10 000 rpm), numbered in thousands.
+    Image* scale = Ring(dial, "scale", 160, Color(0.85f, 0.88f, 0.92f, 0.9f));
+    scale->type = Image::Type::Filled;
+    scale->fillMethod = Image::FillMethod::Radial360;
+    scale->fillOrigin = int(Image::Origin360::Bottom);
+    scale->fillClockwise = false;
+    scale->fillAmount = 0.75f;
+    scale->GetObject()->SetLocalEulerAngles({0, 0, 45});
+    for (int k = 0; k <= 10; ++k) {
+        float a = glm::radians(135.f - 27.f * float(k));
+        Text* n = DefaultControls::CreateText(dial, "tick", std::to_string(k), {24, 16}, 11);
+        Place(n->GetObject(), {-std::sin(a) * 52.f, std::cos(a) * 52.f});
+    }
     // The red zone fills anticlockwise from the end of the scale back to the limit.
     Image* red = Ring(dial, "redline", 160, Color(0.9f, 0.12f, 0.1f, 1));
     red->type = Image::Type::Filled;
@@ -92,7 +109,7 @@ CarGauge* BuildGauge(Drivetrain* drivetrain) {
     fill->fillMethod = Image::FillMethod::Radial360;
     fill->fillOrigin = int(Image::Origin360::Bottom);
     fill->fillClockwise = true;
-    fill->fillAmount = 0.5f;
+    fill->fillAmount = 0;
     gauge->availableNitro = fill;
     gauge->nitroArrowAngleWhenFull = 0;
     gauge->nitroArrow = Needle(nitro, "nitroArrow", {4, 34}, Color(0.9f, 0.95f, 1, 1), 180);
@@ -101,6 +118,20 @@ CarGauge* BuildGauge(Drivetrain* drivetrain) {
 
     gauge->SetUnits(PlayerData::data && PlayerData::data->speedInMPH);
     return gauge;
+}
+// The overlay along the bottom left, clear of the gauge: rev counter, speedometer, lights
+// above them, gear and speed boxes beside them, pedal bars at the right edge.
+DashBoard* AddDashBoard(Object& carRoot, const Drivetrain& drivetrain) {
+    auto* board = Object::Create("dashboard", &carRoot)->AddComponent<DashBoard>();
+    board->RPMFactor = 2500.f / std::max(drivetrain.maxRPM, 1000.f); // the limit at 250 degrees
+    board->speedoMeterDocking = DashBoard::Docking::Left;
+    board->speedoMeterPosition = {220, 10};
+    board->gearMonitorDocking = board->digitalSpeedoDocking = DashBoard::Docking::Left;
+    board->gearMonitorPosition = {430, 10};
+    board->digitalSpeedoPosition = {490, 10};
+    board->pedalsMonitorPosition = {0, 330};
+    board->digitalSpeedoUnit = PlayerData::data && PlayerData::data->speedInMPH ? DashBoard::Unit::Mph : DashBoard::Unit::Kmh;
+    return board;
 }
 } // namespace
 
@@ -120,7 +151,9 @@ CarSoundAndGauge AttachCarSoundAndGauge(Object& carRoot, std::string carName) {
     // The car is heard from the camera; a scene without a listener would hear it from the origin.
     if (!AudioListener::Current())
         if (Camera* cam = Camera::Main()) cam->GetObject()->AddComponent<AudioListener>();
-    if (SoundController::SoundsIn(SceneManager::ActiveSceneName()) && drivetrain) out.gauge = BuildGauge(drivetrain);
+    if (!SoundController::SoundsIn(SceneManager::ActiveSceneName()) || !drivetrain) return out;
+    out.gauge = BuildGauge(drivetrain);
+    if (DashBoard::shownOnDrivenCars && !carRoot.GetComponentInChildren<DashBoard>()) out.dashboard = AddDashBoard(carRoot, *drivetrain);
     return out;
 }
 

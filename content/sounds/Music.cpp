@@ -5,6 +5,7 @@
 #include "content/sounds/Music.h"
 
 #include "content/sounds/Dsp.h"
+#include "game/shell/Game.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +16,7 @@ using namespace dsp;
 
 namespace {
 
-enum class Voice { Kick, Snare, Clap, Hat, OpenHat, Shaker, Bass, SawBass, EPiano, Pad, Vibes, Pluck, Square, Bell };
+enum class Voice { Kick, Snare, Clap, Hat, OpenHat, Shaker, Bass, SawBass, EPiano, Pad, Vibes, Pluck, Square };
 
 struct Note {
     double start; // seconds
@@ -36,7 +37,6 @@ struct Style {
     std::vector<Chord> a, b;
     std::vector<int> kick, snare, hats; // 16-step grids (1-based, as a drummer counts)
     Voice snareVoice, hatVoice, bass, pad, lead;
-    bool ambient = false;
 };
 
 const Style& StyleOf(Mood mood) {
@@ -52,15 +52,11 @@ const Style& StyleOf(Mood mood) {
                             {{0, false}, {5, false}, {2, false}, {6, false}}, {{3, false}, {5, false}, {6, false}, {0, false}},
                             {1, 5, 9, 11, 13}, {5, 13}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
                             Voice::Snare, Voice::Hat, Voice::SawBass, Voice::Pad, Voice::Square};
-    static const Style loading{70, 80, false, 0.5f, {{0}, {0}, {3}, {3}}, {{0}, {0}, {3}, {3}}, {}, {}, {},
-                               Voice::Snare, Voice::Hat, Voice::Bass, Voice::Pad, Voice::Bell, true};
     switch (mood) {
     case Mood::Garage: return garage;
     case Mood::Dealer: return dealer;
-    case Mood::City: return city;
-    case Mood::Loading: break;
+    default: return city;
     }
-    return loading;
 }
 
 constexpr std::array<int, 7> kMajor = {0, 2, 4, 5, 7, 9, 11}, kMinor = {0, 2, 3, 5, 7, 8, 10};
@@ -126,7 +122,7 @@ struct Composer {
     }
 
     void Drums(int bar, Section s) {
-        if (st.ambient || s == Section::Breakdown) return;
+        if (s == Section::Breakdown) return;
         bool intro = s == Section::Intro || s == Section::Outro;
         for (int k : st.kick)
             if (!intro) Add(Step16(bar, k - 1), 0.5f, Voice::Kick, 0, 0.9f);
@@ -150,7 +146,7 @@ struct Composer {
             for (int b = 0; b < 4; ++b) Add(t + (b + 0.5) * beat, float(beat * 0.4), Voice::Bass, Hz(bassSemi + (b % 2) * 12), 0.55f);
         } else {
             const int steps[] = {1, 4, 7, 11, 14};
-            for (int k : steps) Add(Step16(bar, k - 1), float(beat * 0.7), Voice::Bass, Hz(bassSemi), st.ambient ? 0.3f : 0.6f);
+            for (int k : steps) Add(Step16(bar, k - 1), float(beat * 0.7), Voice::Bass, Hz(bassSemi), 0.6f);
         }
         if (st.pad == Voice::EPiano) { // stabs on the upbeats of 2 and 4
             for (int k : {6, 14})
@@ -158,9 +154,6 @@ struct Composer {
         } else {
             for (int d : degs) Add(t, float(beat * 4), Voice::Pad, Hz(root + 12 + DegreeSemitones(d, st.minor)), s == Section::Intro ? 0.12f : 0.16f);
         }
-        if (st.ambient) // bell arpeggio over the pad
-            for (int e = 0; e < 8; ++e)
-                Add(t + e * beat / 2, float(beat * 2), Voice::Bell, Hz(root + 24 + DegreeSemitones(degs[size_t(e) % degs.size()] + (e / 4) * 7, st.minor)), 0.18f);
         if (&st == &StyleOf(Mood::Dealer) && s != Section::Intro) // pluck arpeggio
             for (int k = 0; k < 16; k += 2)
                 Add(Step16(bar, k), float(beat * 0.4), Voice::Pluck, Hz(root + 24 + DegreeSemitones(degs[size_t(k / 2) % degs.size()], st.minor)), 0.16f);
@@ -183,11 +176,6 @@ struct Composer {
     }
 
     void Compose() {
-        if (st.ambient) {
-            bars = int(std::ceil((60 + 15 * rng.Uniform()) / (4 * beat)));
-            for (int bar = 0; bar < bars; ++bar) Harmony(bar, st.a[size_t(bar % 4)], Section::A);
-            return;
-        }
         const std::pair<Section, int> form[] = {{Section::Intro, 4}, {Section::A, 8}, {Section::A2, 8}, {Section::B, 8},
                                                 {Section::Breakdown, 4}, {Section::A3, 8}, {Section::B2, 8}, {Section::Outro, 4}};
         int bar = 0;
@@ -209,8 +197,7 @@ struct Composer {
             }
         }
     }
-    int bars = 52;
-    int Bars() const { return bars; }
+    static constexpr int kBars = 52;
 };
 
 // --- the synthesiser ---
@@ -284,8 +271,6 @@ float Render(Playing& p, double t) {
         float gate = std::min(tf / 0.01f, 1.f) * (tf < n.length ? 1.f : std::exp(-(tf - n.length) / 0.06f));
         return 0.6f * vel * gate * p.filter(sq);
     }
-    case Voice::Bell:
-        return vel * float(std::sin(w * t + 2 * std::exp(-t / 0.8) * std::sin(3.5 * w * t))) * std::exp(-tf / 1.6f);
     }
     return 0;
 }
@@ -294,8 +279,7 @@ float Tail(Voice v) {
     switch (v) {
     case Voice::Pad: return 2.f;
     case Voice::EPiano:
-    case Voice::Vibes:
-    case Voice::Bell: return 4.f;
+    case Voice::Vibes: return 4.f;
     case Voice::Kick: return 0.8f;
     default: return 0.6f;
     }
@@ -357,9 +341,19 @@ int PieceCount(Mood mood) {
     case Mood::Garage:
     case Mood::Dealer: return 3;
     case Mood::City: return 4;
-    case Mood::Loading: return 2;
+    case Mood::Loading: return 0; // a load lasts seconds: its short loop is enough
     }
     return 0;
+}
+
+void AddMusicPieces(Game& game) {
+    auto add = [](std::vector<Game::MusicPiece>& list, Mood mood, const char* name) {
+        for (int i = 0; i < PieceCount(mood); ++i)
+            list.push_back({std::string(name) + " " + std::to_string(i + 1), kMusicRate, [mood, i] { return RenderPiece(mood, i); }});
+    };
+    add(game.garageMusicPieces, Mood::Garage, "garage");
+    add(game.autoshowMusicPieces, Mood::Dealer, "dealer");
+    add(game.cityMusicPieces, Mood::City, "city");
 }
 
 PieceInfo DescribePiece(Mood mood, int index) {
@@ -367,7 +361,7 @@ PieceInfo DescribePiece(Mood mood, int index) {
     c.Compose();
     PieceInfo info;
     info.bpm = c.bpm;
-    info.bars = c.Bars();
+    info.bars = Composer::kBars;
     info.seconds = float(info.bars * 4 * c.beat);
     return info;
 }
@@ -376,13 +370,13 @@ std::vector<std::int16_t> RenderPiece(Mood mood, int index) {
     Composer c(mood, index);
     c.Compose();
     std::sort(c.notes.begin(), c.notes.end(), [](const Note& a, const Note& b) { return a.start < b.start; });
-    const double seconds = c.Bars() * 4 * c.beat;
+    const double seconds = Composer::kBars * 4 * c.beat;
     const size_t total = size_t(seconds * kMusicRate);
     std::vector<std::int16_t> out(total);
     std::vector<Playing> playing;
     size_t next = 0;
     Reverb reverb;
-    const float drive = mood == Mood::Loading ? 1.2f : 0.9f;
+    const float drive = 0.9f;
     const double fadeFrom = seconds - 4;
     for (size_t i = 0; i < total; ++i) {
         const double t = double(i) / kMusicRate;
@@ -401,7 +395,6 @@ std::vector<std::int16_t> RenderPiece(Mood mood, int index) {
         float wet = reverb(dry);
         float y = std::tanh((dry + Db(-8) * wet) * drive) * 0.5f;
         if (t > fadeFrom) y *= float(std::max(0.0, (seconds - t) / 4)); // the outro fades over 4 s
-        if (mood == Mood::Loading) y *= float(std::min(1.0, t / 0.3));  // up at once, no click
         out[i] = std::int16_t(std::lround(std::clamp(y, -1.f, 1.f) * 32767.f));
     }
     return out;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class Game;
+
 namespace content::sounds {
 
 constexpr int kMusicRate = 22050;
@@ -23,5 +25,7 @@ int PieceCount(Mood mood);
 PieceInfo DescribePiece(Mood mood, int index);
 // Mono 16-bit samples at kMusicRate. Safe to call from a worker thread.
 std::vector<std::int16_t> RenderPiece(Mood mood, int index);
+// Gives the shell the pieces of the garage, the dealer and the city.
+void AddMusicPieces(Game& game);
 
 } // namespace content::sounds

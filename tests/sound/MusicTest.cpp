@@ -1,6 +1,8 @@
 // The music pieces: their length and level, and the memory they take.
 #include "content/sounds/Music.h"
 
+#include "engine/audio/AudioClip.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,11 +13,16 @@
 using namespace content::sounds;
 
 TEST(Music, EveryPieceLastsOneToThreeMinutesAndFitsTheMemoryBound) {
-    // Only the playing piece is held, as samples and as the device's copy of them.
-    const double bound = 20.0 * 1024 * 1024;
+    // Only the playing piece is held, as samples and as the device's copy of them, beside the
+    // scenes' short clips that play while a piece renders.
+    double loops = 0;
+    for (Mood m : {Mood::Loading, Mood::Garage, Mood::Dealer, Mood::City})
+        for (int v = 0; v < 2; ++v) loops += MusicLoop(m, v)->Samples() * 2.0 * 2.0;
+    const double bound = 20.0 * 1000 * 1000 - loops;
+    EXPECT_GT(bound, 10e6);
     int pieces = 0;
-    for (Mood m : {Mood::Loading, Mood::Garage, Mood::Dealer, Mood::City}) {
-        EXPECT_GE(PieceCount(m), m == Mood::Loading ? 2 : 3);
+    for (Mood m : {Mood::Garage, Mood::Dealer, Mood::City}) {
+        EXPECT_GE(PieceCount(m), 3);
         for (int i = 0; i < PieceCount(m); ++i, ++pieces) {
             PieceInfo p = DescribePiece(m, i);
             SCOPED_TRACE(int(m) * 10 + i);
@@ -24,7 +31,7 @@ TEST(Music, EveryPieceLastsOneToThreeMinutesAndFitsTheMemoryBound) {
             EXPECT_LE(p.seconds * kMusicRate * 2.0 * 2.0, bound);
         }
     }
-    EXPECT_GE(pieces, 11);
+    EXPECT_GE(pieces, 10);
     // each mood keeps its tempo range
     for (int i = 0; i < PieceCount(Mood::Garage); ++i) {
         EXPECT_GE(DescribePiece(Mood::Garage, i).bpm, 84);

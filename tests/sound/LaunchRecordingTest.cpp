@@ -45,7 +45,7 @@ struct FullThrottle : ICarInputSource {
 
 struct LogRow {
     double t;    // seconds since the device opened
-    float pitch; // of the engine sources
+    float rpm;
     float gain;  // engine volume, on and off load together
     int gear;
 };
@@ -97,7 +97,7 @@ TEST(LaunchRecording, EnginePitchRisesInEachGearAndDropsAtEachUpshift) {
         rt.Step(h);
         double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (sound->engineThrottleSource)
-            log.push_back({t, sound->engineThrottleSource->pitch,
+            log.push_back({t, d->rpm,
                            sound->engineThrottleSource->volume + sound->engineNoThrottleSource->volume, d->gear});
         if (d->gear > gear && gear > d->NeutralGear()) upshifts.push_back(t);
         gear = d->gear;
@@ -114,10 +114,12 @@ TEST(LaunchRecording, EnginePitchRisesInEachGearAndDropsAtEachUpshift) {
     ASSERT_EQ(w.rate, 22050);
     ASSERT_GT(w.samples.size(), size_t(w.rate) * 4);
     const float fOn = content::sounds::FiringHz(EngineKind::I4, refOn);
-    auto predicted = [&](double t) { // firing frequency heard at time t, from the log
+    // The firing frequency heard at time t: the loop's own, at the pitch the game's tuning gives
+    // the logged rpm (0.2 at rest, 1.5 at the limit).
+    auto predicted = [&](double t) {
         auto it = std::lower_bound(log.begin(), log.end(), t, [](const LogRow& r, double v) { return r.t < v; });
         if (it == log.end()) --it;
-        return std::pair<double, float>(fOn * it->pitch, it->gain);
+        return std::pair<double, float>(fOn * (0.2 + 1.3 * it->rpm / d->maxRPM), it->gain);
     };
     auto nearShift = [&](double t, double before, double after) {
         for (double s : upshifts)

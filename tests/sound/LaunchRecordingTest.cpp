@@ -2,38 +2,26 @@
 // named "city", heard through OpenAL Soft's wave writer (it mixes on the wall clock, so the run
 // goes in real time). On the recording, the engine's pitch follows the rule between shifts and
 // drops at each upshift.
-#include "SoundTestSupport.h"
+#include "RecordedDrive.h"
 
 #include "content/sounds/CarSounds.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarDynamics.h"
 #include "engine/vehicle/Drivetrain.h"
 #include "engine/vehicle/ICarInputSource.h"
-#include "engine/vehicle/ReferenceCar.h"
 #include "game/car/SoundController.h"
-#include "game/records/PlayerData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 using namespace engine;
 using content::sounds::EngineKind;
 
 namespace {
-const std::string& kWave = sound_test::WavePath();
-
 struct FullThrottle : ICarInputSource {
     void Sample(const CarTelemetry&, float, CarInput& in) override {
         int gear = in.targetGear;
@@ -58,22 +46,9 @@ double Median(std::vector<double> v) {
 } // namespace
 
 TEST(LaunchRecording, EnginePitchRisesInEachGearAndDropsAtEachUpshift) {
-    if (!PlayerData::data) PlayerData::data = std::make_unique<PlayerData>();
-    PlayerData::data->soundEnabled = true;
-    AudioDevice::Close();
-    ASSERT_TRUE(AudioDevice::Open());
-    ASSERT_FALSE(AudioDevice::IsSilent());
-    const auto t0 = std::chrono::steady_clock::now();
-    Runtime rt;
-    SceneManager::Register("city", [](Scene&) {});
-    SceneManager::LoadScene("city");
-    const float h = 1.f / 60.f;
-    Time::SetFixedDeltaTime(h);
-    Object* road = Object::Create("road");
-    road->SetLayer(13);
-    road->AddComponent<MeshCollider>()->SetMesh({{-200, 0, -200}, {200, 0, -200}, {200, 0, 4000}, {-200, 0, 4000}},
-                                               {0, 2, 1, 0, 3, 2});
-    Object* car = ReferenceCar::Create();
+    sound_test::RecordedDrive drive;
+    ASSERT_TRUE(drive.deviceOpen);
+    Object* car = drive.car;
     car->GetComponent<CarController>()->SetInputSource(std::make_unique<FullThrottle>());
     auto* d = car->GetComponent<Drivetrain>();
     auto* dyn = car->GetComponent<CarDynamics>();
@@ -94,23 +69,19 @@ TEST(LaunchRecording, EnginePitchRisesInEachGearAndDropsAtEachUpshift) {
     std::vector<double> upshifts;
     int gear = d->gear;
     for (int frame = 0; frame < 60 * 20; ++frame) {
-        rt.Step(h);
-        double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        drive.rt->Step(drive.h);
+        double t = drive.Now();
         if (sound->engineThrottleSource)
             log.push_back({t, d->rpm,
                            sound->engineThrottleSource->volume + sound->engineNoThrottleSource->volume, d->gear});
         if (d->gear > gear && gear > d->NeutralGear()) upshifts.push_back(t);
         gear = d->gear;
         if (dyn->speed * 3.6f >= 100) break;
-        std::this_thread::sleep_until(t0 + std::chrono::microseconds(long((frame + 1) * 1e6 / 60)));
+        drive.Pace(frame);
     }
     ASSERT_GE(dyn->speed * 3.6f, 100.f) << "the car never reached 100 km/h";
     ASSERT_GE(upshifts.size(), 2u);
-    rt.StepFrames(6, h); // let the last mix reach the file
-    AudioDevice::Close();
-    if (const char* keep = std::getenv("ROADMERE_KEEP_RECORDING")) std::filesystem::copy_file(kWave, keep, std::filesystem::copy_options::overwrite_existing);
-
-    sound_test::Wave w = sound_test::ReadWave(kWave);
+    sound_test::Wave w = drive.Finish("ROADMERE_KEEP_RECORDING");
     ASSERT_EQ(w.rate, 22050);
     ASSERT_GT(w.samples.size(), size_t(w.rate) * 4);
     const float fOn = content::sounds::FiringHz(EngineKind::I4, refOn);
@@ -142,7 +113,7 @@ TEST(LaunchRecording, EnginePitchRisesInEachGearAndDropsAtEachUpshift) {
                          sound_test::PeakHz(mag, binHz, 20, 1500), expected});
     }
     ASSERT_GT(track.size(), 50u);
-    if (FILE* f = std::fopen((kWave + ".track.csv").c_str(), "w")) {
+    if (FILE* f = std::fopen((sound_test::WavePath() + ".track.csv").c_str(), "w")) {
         for (const Point& p : track) std::fprintf(f, "%.3f,%.1f,%.1f,%.1f\n", p.t, p.measured, p.strongest, p.expected);
         std::fclose(f);
     }

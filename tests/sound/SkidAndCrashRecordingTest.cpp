@@ -1,37 +1,26 @@
 // A recorded run with every car sound at its model value: a launch to 70 km/h, the brakes
 // locked with ABS off (the tyres squeal), then a wall. Checked on the wave file's spectrum.
-#include "SoundTestSupport.h"
+#include "RecordedDrive.h"
 
 #include "content/sounds/CarSounds.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/MeshCollider.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarDynamics.h"
 #include "engine/vehicle/Drivetrain.h"
 #include "engine/vehicle/ICarInputSource.h"
-#include "engine/vehicle/ReferenceCar.h"
 #include "engine/vehicle/Wheel.h"
 #include "game/car/SoundController.h"
-#include "game/records/PlayerData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 using namespace engine;
 
 namespace {
-const std::string& kWave = sound_test::WavePath();
-
 struct Pedals : ICarInputSource {
     float throttle = 1, brake = 0;
     void Sample(const CarTelemetry&, float, CarInput& in) override {
@@ -50,21 +39,9 @@ double Mean(const std::vector<double>& v) {
 } // namespace
 
 TEST(SkidAndCrashRecording, LockedWheelsSquealAndAWallHitIsABroadBurst) {
-    if (!PlayerData::data) PlayerData::data = std::make_unique<PlayerData>();
-    PlayerData::data->soundEnabled = true;
-    AudioDevice::Close();
-    ASSERT_TRUE(AudioDevice::Open());
-    const auto t0 = std::chrono::steady_clock::now();
-    Runtime rt;
-    SceneManager::Register("city", [](Scene&) {});
-    SceneManager::LoadScene("city");
-    const float h = 1.f / 60.f;
-    Time::SetFixedDeltaTime(h);
-    Object* road = Object::Create("road");
-    road->SetLayer(13);
-    road->AddComponent<MeshCollider>()->SetMesh({{-200, 0, -200}, {200, 0, -200}, {200, 0, 4000}, {-200, 0, 4000}},
-                                               {0, 2, 1, 0, 3, 2});
-    Object* car = ReferenceCar::Create();
+    sound_test::RecordedDrive drive;
+    ASSERT_TRUE(drive.deviceOpen);
+    Object* car = drive.car;
     auto* pedals = new Pedals;
     auto* controller = car->GetComponent<CarController>();
     controller->SetInputSource(std::unique_ptr<ICarInputSource>(pedals));
@@ -78,8 +55,8 @@ TEST(SkidAndCrashRecording, LockedWheelsSquealAndAWallHitIsABroadBurst) {
     double brakeAt = -1, squealAt = -1, hitAt = -1;
     for (int frame = 0; frame < 60 * 25; ++frame) {
         ears->SetPosition(car->Position() + Vec3(0, 1.5f, -5)); // a chase camera's place
-        rt.Step(h);
-        double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        drive.rt->Step(drive.h);
+        double t = drive.Now();
         if (brakeAt < 0 && dyn->speed * 3.6f >= 70) {
             brakeAt = t;
             pedals->throttle = 0, pedals->brake = 1;
@@ -92,17 +69,12 @@ TEST(SkidAndCrashRecording, LockedWheelsSquealAndAWallHitIsABroadBurst) {
         if (brakeAt > 0 && squealAt < 0 && slip > 1.2f) squealAt = t;
         if (brakeAt > 0 && hitAt < 0 && sound->crashLowSpeedSource->IsPlaying()) hitAt = t;
         if (hitAt > 0 && t > hitAt + 1.5) break;
-        std::this_thread::sleep_until(t0 + std::chrono::microseconds(long((frame + 1) * 1e6 / 60)));
+        drive.Pace(frame);
     }
     ASSERT_GT(brakeAt, 0) << "never reached 70 km/h";
     ASSERT_GT(squealAt, 0) << "the locked tyres never slid";
     ASSERT_GT(hitAt, squealAt) << "the car never hit the wall";
-    rt.StepFrames(6, h);
-    AudioDevice::Close();
-    if (const char* keep = std::getenv("ROADMERE_KEEP_SKID_RECORDING"))
-        std::filesystem::copy_file(kWave, keep, std::filesystem::copy_options::overwrite_existing);
-
-    sound_test::Wave w = sound_test::ReadWave(kWave);
+    sound_test::Wave w = drive.Finish("ROADMERE_KEEP_SKID_RECORDING");
     ASSERT_EQ(w.rate, 22050);
     const size_t n = 2048, hop = 512;
     const float binHz = float(w.rate) / float(n);

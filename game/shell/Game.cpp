@@ -132,10 +132,12 @@ bool Game::FadeStep() {
 void Game::StartLoadingMusic() {
     if (!music) return;
     music->Stop();
+    std::shared_ptr<AudioClip> previous = music->clip; // freed once the source lets go of it
     if (auto clip = PickClip(loadingAudioClips)) music->clip = clip;
     music->volume = loadingVolume;
     music->loop = true; // held while the load lasts
     music->Play();
+    previous.reset();
     ToggleMusic(PlayerData::data->musicEnabled);
 }
 

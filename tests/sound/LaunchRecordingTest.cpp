@@ -55,7 +55,7 @@ TEST(LaunchRecording, EnginePitchRisesInEachGearAndDropsAtEachUpshift) {
     Object::Create("ears", car)->AddComponent<AudioListener>();
 
     auto* sound = car->AddComponent<SoundController>();
-    content::sounds::FillCarSounds(sound[0], "", d->maxRPM);
+    content::sounds::FillCarSounds(*sound, "", d->maxRPM);
     float refOn = 0, refOff = 0;
     sound->engineThrottle = content::sounds::EngineLoop(EngineKind::I4, d->maxRPM / 1.5f, true, 5, &refOn);
     sound->engineNoThrottle = content::sounds::EngineLoop(EngineKind::I4, d->maxRPM / 1.5f, false, 5, &refOff);

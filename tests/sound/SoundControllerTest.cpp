@@ -2,16 +2,21 @@
 // (shift, blow-off, crashes) and the sound setting.
 #include "SoundTestSupport.h"
 
+#include "content/sounds/CarSounds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/vehicle/Drivetrain.h"
 #include "engine/vehicle/ReferenceCar.h"
+#include "game/car/CarGauge.h"
+#include "game/car/CarSoundAndGauge.h"
 #include "game/car/SoundController.h"
 #include "game/records/PlayerData.h"
 #include "game/world/GameLayers.h"
@@ -160,6 +165,36 @@ TEST(SoundController, AHeadOnHitPlaysBothCrashesAGlancingOneOnlyTheLightAndAWhee
         EXPECT_NEAR(sound->volumeFactor, k.factor, 1e-5f);
         EXPECT_EQ(sound->crashHiSpeedSource->IsPlaying(), k.hard);
         EXPECT_EQ(sound->crashLowSpeedSource->IsPlaying(), k.light);
-        if (k.light) EXPECT_NEAR(sound->crashLowSpeedSource->volume, k.factor * 0.7f, 1e-5f);
+        if (k.light) {
+            EXPECT_NEAR(sound->crashLowSpeedSource->volume, k.factor * 0.7f, 1e-5f);
+        }
+    }
+}
+
+TEST(SoundController, AttachingGivesADrivenCarItsClipsAndGaugeAndAShowCarNothing) {
+    content::RegisterCarSounds();
+    for (const char* scene : {"city", "garage"}) {
+        SCOPED_TRACE(scene);
+        Scene_ s(scene);
+        Object* cam = Object::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        s.rt.Step(1.f / 60.f);
+        Object* car = ReferenceCar::Create();
+        CarSoundAndGauge attached = AttachCarSoundAndGauge(*car, "mustang_gt");
+        s.rt.StepFrames(2);
+        ASSERT_TRUE(attached.sound);
+        const bool driven = std::string(scene) == "city";
+        EXPECT_EQ(attached.gauge != nullptr, driven);
+        EXPECT_EQ(attached.sound->SourceCount() > 0, driven);
+        EXPECT_TRUE(attached.sound->engineThrottle && attached.sound->skid); // the model's clips
+        if (driven) {
+            EXPECT_EQ(attached.gauge->drivetrain, car->GetComponent<Drivetrain>());
+            EXPECT_TRUE(attached.sound->engineThrottleSource->IsPlaying());
+            // the scene had no listener: the car is heard from the camera
+            ASSERT_NE(AudioListener::Current(), nullptr);
+            EXPECT_EQ(AudioListener::Current()->GetObject(), cam);
+        }
+        EXPECT_EQ(AttachCarSoundAndGauge(*car, "mustang_gt").sound, attached.sound); // once per car
     }
 }

@@ -1,6 +1,7 @@
 #include "app/FrameReadout.h"
 
 #include "engine/render/Renderer.h"
+#include "game/car/DashBoard.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
@@ -39,6 +40,7 @@ void FrameReadout::Draw(float frameSeconds) {
     ImGui::Text("%.0f FPS  %.1f ms  %d draws", smoothed_ > 0 ? 1.f / smoothed_ : 0.f, smoothed_ * 1000.f,
                 stats.drawCalls);
     ImGui::End();
+    DashBoard::DrawAll();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

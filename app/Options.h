@@ -11,6 +11,7 @@ struct Options {
     std::string screenshot;     // --screenshot FILE: save the last frame (.jpg or .png)
     std::string dataDir;        // --data DIR: persistent data folder
     bool provingGround = false; // --proving-ground
+    bool dashboard = false;     // --dashboard: the driven car shows its instrument overlay
     std::string play;           // --play FILE: run a script of player actions
     bool listControls = false;  // --list-controls: print the first playable screen's controls and quit
     bool freeCamera = false;    // --free-camera: a free orbit camera instead of the chase camera

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/car/PlayerCarSetup.h"
+#include "game/car/DashBoard.h"
 #include "game/shell/Game.h"
 
 #include <SDL.h>
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     app::FrameReadout readout(window->Handle(), window->GLContext());
+    DashBoard::shownOnDrivenCars = opt.dashboard;
     int code = RunGame(*window, readout, opt, scripted ? &script : nullptr);
     // Every sound source is gone with the runtime; now the device can close.
     AudioDevice::Close();

@@ -6,6 +6,7 @@
 #include "content/scenes/GarageScene.h"
 #include "content/scenes/QualityLevels.h"
 #include "content/scenes/ShellScenes.h"
+#include "content/sounds/CarSounds.h"
 #include "game/world/GameLayers.h"
 
 namespace content {
@@ -18,6 +19,7 @@ void RegisterAll() {
     RegisterPlaceholderScenes();
     RegisterGarageScene();
     RegisterCarContent();
+    RegisterCarSounds();
     RegisterProvingGround();
 }
 

@@ -154,20 +154,6 @@ private:
     bool left_ = false;
 };
 
-// The speed and gear in a corner until the real gauge comes.
-class SpeedReadout : public Component {
-public:
-    Ref<Text> text;
-    Ref<CarController> car;
-    void Update() override {
-        if (!text || !car) return;
-        auto* dt = car->GetObject()->GetComponent<Drivetrain>();
-        int gear = dt ? dt->gear - dt->NeutralGear() : 0;
-        text->text = std::to_string(int(std::lround(std::fabs(car->speedKmh)))) + " km/h  " +
-                     (gear < 0 ? "R" : gear == 0 ? "N" : std::to_string(gear));
-    }
-};
-
 // The proving ground's own ground under whatever car drives it.
 void SetSurfaces(Object* car, std::shared_ptr<PhysicMaterial> asphalt, std::shared_ptr<PhysicMaterial> grass) {
     auto* dyn = car->GetComponent<CarDynamics>();
@@ -227,13 +213,9 @@ void Build(Scene&) {
     start->options.controls = controls;
     start->viewButton = view;
     start->fallback = BoxCar;
-    Object* speedBox = ui::MakeRect("Speed", canvas, {0.5f, 1}, {0, -40}, {220, 40});
-    auto* readout = speedBox->AddComponent<SpeedReadout>();
-    readout->text = ui::MakeLabel("Text", speedBox, "", 24);
-    start->onCarReady = [asphalt, grass, readout](Object* car, const PlayerCar&) {
+    start->onCarReady = [asphalt, grass](Object* car, const PlayerCar&) {
         SetSurfaces(car, asphalt, grass);
         auto* controller = car->GetComponent<CarController>();
-        readout->car = controller;
         if (const char* n = std::getenv("ROADMERE_ARRIVALS")) {
             controller->SetInputSource(std::make_unique<CruiseInput>());
             auto* arrivals = Object::Create("Arrivals")->AddComponent<CarArrivals>();

@@ -1,6 +1,7 @@
 #include "content/scenes/ShellScenes.h"
 
 #include "content/scenes/SceneParts.h"
+#include "content/sounds/Music.h"
 #include "content/sounds/Sounds.h"
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioSource.h"
@@ -87,6 +88,7 @@ void BuildFirst(Scene& scene) {
         game->autoshowAudioClips.push_back(MusicLoop(Mood::Dealer, v));
         game->cityAudioClips.push_back(MusicLoop(Mood::City, v));
     }
+    content::sounds::AddMusicPieces(*game); // longer pieces in the rotation
     game->loadingVolume = 0.4f;  // 0.8 s to fade at musicFadeSpeed 0.5
     game->garageVolume = 0.45f;  // 0.9 s
     game->autoshowVolume = 0.45f;

@@ -6,6 +6,8 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/Drivetrain.h"
 #include "game/car/AxisCarController.h"
+#include "game/car/CarGauge.h"
+#include "game/car/CarSoundAndGauge.h"
 #include "game/car/CarCameraController.h"
 #include "game/car/CustomizableControls.h"
 #include "game/car/FreeOrbitCamera.h"
@@ -19,14 +21,18 @@ bool PlayerCarSetup::freeCamera = false;
 
 namespace {
 void WireSettings(Settings& settings, AxisCarController* input, CarCameraController* camera,
-                  CarController* controller, Drivetrain* drivetrain) {
+                  CarController* controller, Drivetrain* drivetrain, CarGauge* gauge) {
     Ref<AxisCarController> in = input;
+    Ref<CarGauge> units = gauge;
     Ref<CarCameraController> cam = camera;
     Ref<CarController> ctl = controller;
     Ref<Drivetrain> dt = drivetrain;
     Settings::CityEffects& fx = settings.city;
     fx.setCameraRoll = [cam](bool on) {
         if (cam) cam->rotateZToHorizon = on;
+    };
+    fx.setSpeedInMPH = [units](bool mph) {
+        if (units) units->SetUnits(mph);
     };
     fx.setAutomaticGearbox = [dt](bool automatic) {
         if (dt) dt->automatic = automatic;
@@ -81,6 +87,8 @@ PlayerCar PlayerCarSetup::SetUp(Object* car, const PlayerCarOptions& o) {
         chase->maxAngleForChangeTransition = 30;
         out.camera = chase;
     }
-    if (o.settings) WireSettings(*o.settings, input, out.camera, controller, drivetrain);
+    // The driven car is heard and shows its gauge (show cars elsewhere stay silent).
+    out.sound = AttachCarSoundAndGauge(*car);
+    if (o.settings) WireSettings(*o.settings, input, out.camera, controller, drivetrain, out.sound.gauge);
     return out;
 }

@@ -1,8 +1,11 @@
 #pragma once
+#include "game/car/CarSoundAndGauge.h"
+
 // Makes a loaded car the player's driven car, the same way in every driving scene: the input
 // controller with the profile's scheme and sensitivity (and the on-screen controls when the
 // scene has them), the chase camera round the scene's main camera with the stored view, the
-// car's live reflection, and the settings panel's driving effects pointed at them.
+// car's live reflection, its sound and gauge, and the settings panel's driving effects pointed
+// at them.
 // (--free-camera puts a free orbit camera in place of the chase camera.)
 namespace engine {
 class Object;
@@ -24,6 +27,7 @@ struct PlayerCar {
     AxisCarController* input = nullptr;
     CarCameraController* camera = nullptr;
     FreeOrbitCamera* freeCamera = nullptr;
+    CarSoundAndGauge sound;
 };
 
 class PlayerCarSetup {

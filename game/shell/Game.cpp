@@ -1,5 +1,6 @@
 #include "game/shell/Game.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -131,9 +132,12 @@ bool Game::FadeStep() {
 void Game::StartLoadingMusic() {
     if (!music) return;
     music->Stop();
+    std::shared_ptr<AudioClip> previous = music->clip; // freed once the source lets go of it
     if (auto clip = PickClip(loadingAudioClips)) music->clip = clip;
     music->volume = loadingVolume;
+    music->loop = true; // held while the load lasts
     music->Play();
+    previous.reset();
     ToggleMusic(PlayerData::data->musicEnabled);
 }
 
@@ -213,6 +217,23 @@ void Game::Update() {
     if (music && !music->IsPlaying() && !isLevelLoading) PlayMusic();
 }
 
+const std::vector<Game::MusicPiece>* Game::PiecesFor(const std::string& scene) const {
+    if (scene == "garage") return &garageMusicPieces;
+    if (scene == "autoshow") return &autoshowMusicPieces;
+    if (scene == "city") return &cityMusicPieces;
+    return nullptr;
+}
+
+// The piece rendered for `scene`, once it is done; one rendered for a scene left is dropped.
+std::shared_ptr<AudioClip> Game::TakeRenderedPiece(const std::string& scene) {
+    if (!rendering_.valid() || rendering_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    std::vector<std::int16_t> samples = rendering_.get();
+    if (renderingFor_ != scene || samples.empty()) return nullptr;
+    auto clip = AudioClip::Create(renderingName_, int(samples.size()), 1, renderingFrequency_);
+    clip->SetData(std::span<const std::int16_t>(samples));
+    return clip;
+}
+
 void Game::PlayMusic() {
     if (!music) return;
     music->Stop();
@@ -222,11 +243,26 @@ void Game::PlayMusic() {
     if (scene == "garage") list = &garageAudioClips, volume = garageVolume;
     else if (scene == "autoshow") list = &autoshowAudioClips, volume = autoshowVolume;
     else if (scene == "city") list = &cityAudioClips, volume = cityVolume;
+    // The old clip goes only once the source holds the new one, so its sound buffer is freed.
+    std::shared_ptr<AudioClip> previous = music->clip;
     if (list) {
-        if (auto clip = PickClip(*list)) music->clip = clip;
+        std::shared_ptr<AudioClip> piece = TakeRenderedPiece(scene);
+        const std::vector<MusicPiece>* pieces = PiecesFor(scene);
+        if (piece) {
+            music->clip = piece;
+        } else {
+            if (auto clip = PickClip(*list)) music->clip = clip;
+            if (pieces && !pieces->empty() && !rendering_.valid()) {
+                const MusicPiece& p = (*pieces)[size_t(Random::Range(0, int(pieces->size()) - 1))];
+                renderingFor_ = scene, renderingName_ = p.name, renderingFrequency_ = p.frequency;
+                rendering_ = std::async(std::launch::async, p.render);
+            }
+        }
         music->volume = volume;
     }
+    music->loop = false; // a clip that ends makes way for the next in the rotation
     music->Play();
+    previous.reset();
 }
 
 void Game::ToggleMusic(bool enable) {

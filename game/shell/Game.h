@@ -8,7 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +42,14 @@ public:
     float loadingVolume = 0.5f, garageVolume = 0.5f, autoshowVolume = 0.5f, cityVolume = 0.2f;
     std::vector<std::shared_ptr<engine::AudioClip>> loadingAudioClips, garageAudioClips, autoshowAudioClips,
         cityAudioClips;
+    // Longer pieces, rendered on a worker when picked so only the playing one takes memory.
+    // While one renders the scene's short clip plays, so the rotation goes clip, piece, clip...
+    struct MusicPiece {
+        std::string name;
+        int frequency = 22050;
+        std::function<std::vector<std::int16_t>()> render; // mono samples
+    };
+    std::vector<MusicPiece> garageMusicPieces, autoshowMusicPieces, cityMusicPieces;
     float focusedTime = 0;
     engine::Ref<engine::Button> startBtn, aboutBtn;
     engine::Ref<engine::Toggle> consentToggle;
@@ -71,6 +81,11 @@ private:
     void StartLoadingMusic();
     bool FadeStep();
     void AddPlayTime();
+    const std::vector<MusicPiece>* PiecesFor(const std::string& scene) const;
+    std::shared_ptr<engine::AudioClip> TakeRenderedPiece(const std::string& scene);
+    std::future<std::vector<std::int16_t>> rendering_;
+    std::string renderingFor_, renderingName_;
+    int renderingFrequency_ = 22050;
     float savedMinLoadTime_ = -1;
     bool focused_ = true; // focusedTime holds time not yet counted
 };

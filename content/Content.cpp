@@ -15,6 +15,7 @@ void RegisterAll() {
     RegisterEmptyScene();
     RegisterShellScenes();
     RegisterPlaceholderScenes();
+    RegisterCityScene();
     RegisterCarContent();
     RegisterProvingGround();
 }

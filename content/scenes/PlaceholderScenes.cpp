@@ -161,20 +161,11 @@ void BuildDealer(Scene& scene) {
     NavButton(s.canvas, 100, "车库", "garage");
 }
 
-void BuildCity(Scene& scene) {
-    Screen s = Frame(scene, "城市", Color(0.35f, 0.5f, 0.7f, 1));
-    CustomizableControls* controls = MakeDrivingControls(true);
-    NavButton(s.canvas, 0, "车库", "garage");
-    SettingsWithButton(s.canvas, controls, {1, 1}, {-90, -100});
-    AddScreenshotTool(scene);
-}
-
 } // namespace
 
 void RegisterPlaceholderScenes() {
     SceneManager::Register("garage", BuildGarage);
     SceneManager::Register("autoshow", BuildDealer);
-    SceneManager::Register("city", BuildCity);
 }
 
 } // namespace content

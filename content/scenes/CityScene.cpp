@@ -1,0 +1,111 @@
+// The "city" scene: the generated city under the driving screen (top bar, garage button,
+// settings and the on-screen driving controls).
+#include "content/city/CityBuilder.h"
+#include "content/city/CityLayout.h"
+#include "content/scenes/SceneParts.h"
+#include "content/ui/UiKit.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/TextureAsset.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/car/CustomizableControls.h"
+#include "game/records/PlayerData.h"
+#include "game/shell/Game.h"
+#include "game/shell/Settings.h"
+#include "game/shell/TakeScreenshot.h"
+#include "game/world/LayersCulling.h"
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace engine;
+using namespace content::ui;
+
+namespace content {
+namespace {
+
+// Developer views for screenshots: ROADMERE_CITY_VIEW picks one; the default looks up the
+// start street from behind the player's start.
+struct View { const char* name; Vec3 at, target; };
+const View kViews[] = {
+    {"start", {5.25f, 2.2f, -252}, {5.25f, 1.5f, -200}},
+    {"boulevard", {-290, 2.0f, -260}, {-230, 4, -160}},
+    {"downtown", {4, 2.0f, -120}, {40, 20, 20}},
+    {"suburb", {300, 2.0f, 380}, {380, 2, 452}},
+    {"docks", {-380, 2.0f, -640}, {-200, 2, -600}},
+    {"highway", {-250, 3.0f, 702}, {250, 2, 702}},
+};
+
+void PlaceCamera(Object* cam) {
+    const View* v = &kViews[0];
+    if (const char* want = std::getenv("ROADMERE_CITY_VIEW"))
+        for (const View& x : kViews)
+            if (!std::strcmp(x.name, want)) v = &x;
+    cam->SetPosition(v->at);
+    cam->LookAt(v->target);
+}
+
+// The player's car is placed on this marker at the start (the car loader and the chase camera
+// join here).
+void PlacePlayerCar(Scene&, Object* playerStart) { (void)playerStart; }
+
+void BuildCity(Scene& scene) {
+    city::CityObjects world = city::BuildCityWorld();
+    Object* cam = MakeSceneCamera(scene, Color(0.62f, 0.74f, 0.88f, 1));
+    if (auto* c = cam->GetComponent<Camera>()) {
+        c->farClipPlane = 1200;
+        c->clearFlags = ClearFlags::Skybox;
+    }
+    auto* culling = cam->AddComponent<LayersCulling>();
+    culling->trees = 220;
+    culling->highrises = 650;
+    culling->apartments = 400;
+    culling->road = 550;
+    culling->veryFar = 10000;
+    culling->playerCar = 1000;
+    culling->opponent = 500;
+    culling->traffic = 200;
+    culling->race = 400;
+    culling->smallObjects = 90;
+    culling->mediumObjects = 160;
+    culling->Awake();
+    PlaceCamera(cam);
+    RenderSettings::skybox = Resources::Load<TextureAsset>("Cubemaps/city");
+    RenderSettings::ambientLight = Color(0.42f, 0.44f, 0.48f, 1);
+    Object* sun = Object::Create("sun");
+    sun->SetEulerAngles({48, 35, 0});
+    sun->AddComponent<Light>();
+    PlacePlayerCar(scene, world.playerStart);
+
+    Object* canvas = MakeCanvas("Canvas", nullptr, 0);
+    Object* bar = MakeRect("TopBar", canvas, {0.5f, 1}, {0, -32}, {820, 64});
+    AddPanel(bar);
+    MakeLabel("Text", MakeRect("Title", bar, {0, 0.5f}, {140, 0}, {240, 50}), "城市", 26, TextAnchor::MiddleLeft);
+    Text* money = MakeLabel("Text", MakeRect("Money", bar, {1, 0.5f}, {-140, 0}, {240, 50}), "", 22,
+                            TextAnchor::MiddleRight, palette::accent);
+    if (PlayerData::data) money->text = "$ " + std::to_string(PlayerData::data->money);
+    MakeDialogs(scene);
+    CustomizableControls* controls = MakeDrivingControls(true);
+    Button* garage = MakeButton("车库", canvas, {0.5f, 0}, {0, 50}, {170, 56}, "车库");
+    garage->onClick.AddListener([] {
+        if (Game* g = Game::Find()) g->LoadLevel("garage");
+    });
+    Button* settingsButton = MakeButton("SettingsButton", canvas, {1, 1}, {-90, -100}, {140, 56}, "设置", false);
+    Settings* settings = MakeSettingsPanel(controls);
+    settingsButton->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
+    scene.CreateObject("TakeScreenshot")->AddComponent<TakeScreenshot>()->saveKey = Key::F12;
+}
+
+} // namespace
+
+void RegisterCityScene() {
+    city::RegisterRaceResources();
+    SceneManager::Register("city", BuildCity);
+}
+
+} // namespace content

@@ -240,7 +240,8 @@ Object* Prop(Object* parent, const PropKind& k, Vec2 at, float yaw, CityStats& s
     r->SetSharedMaterials({CityMaterial("tinted")});
     auto* box = o->AddComponent<BoxCollider>();
     box->size = k.box;
-    box->center = {0, k.box.y * 0.5f, 0};
+    // a hair above the pavement: resting on it would press on the joint from the first step
+    box->center = {0, k.box.y * 0.5f + 0.03f, 0};
     auto* body = o->AddComponent<Rigidbody>();
     body->mass = k.mass;
     body->SetCenterOfMass({0, k.height * 0.35f, 0});

@@ -309,6 +309,19 @@ void CityLayout::MakeDressing(uint64_t seed) {
             if (rng.Chance(0.3f)) signs.push_back(r.a + dir * 30.f + side * sgn * (r.halfWidth + 0.5f));
         }
     }
+    // small furniture keeps clear of the lamps and street trees (two jointed bodies in one
+    // place would push each other over at the first step)
+    auto clear = [&](std::vector<Vec2>& items) {
+        std::erase_if(items, [&](Vec2 p) {
+            for (const auto* list : {&lamps, &trees})
+                for (Vec2 q : *list)
+                    if (glm::length(p - q) < 2.f) return true;
+            return false;
+        });
+    };
+    clear(benches);
+    clear(hydrants);
+    clear(signs);
     // traffic lights at the avenue crossings, set back on the pavement's inner side
     for (int i = -kNodes; i <= kNodes; ++i)
         for (int j = -kNodes; j <= kNodes; ++j) {

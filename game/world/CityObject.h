@@ -30,4 +30,5 @@ private:
     void Reset();
     bool broken_ = false;
     double nextCheck_ = 0;
+    int jointPending_ = 0;
 };

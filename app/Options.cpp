@@ -19,7 +19,8 @@ const char* UsageText() {
            "  --screenshot FILE   save the last frame as FILE (.jpg or .png)\n"
            "  --data DIR          keep saved files in DIR\n"
            "  --proving-ground    drive your current car (or a test car) on the proving ground\n"
-           "  --size WxH          window size (default 1280x720)\n";
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --city-stats        print the city's meshes, vertices and draw calls per layer\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -64,6 +65,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             }
         } else if (a == "--proving-ground") {
             o.provingGround = true;
+        } else if (a == "--city-stats") {
+            o.cityStats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

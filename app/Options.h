@@ -11,6 +11,7 @@ struct Options {
     std::string screenshot;     // --screenshot FILE: save the last frame (.jpg or .png)
     std::string dataDir;        // --data DIR: persistent data folder
     bool provingGround = false; // --proving-ground
+    bool cityStats = false;     // --city-stats: print the city's meshes, vertices and draw calls per layer
     int width = 1280, height = 720;
     bool help = false;
 };

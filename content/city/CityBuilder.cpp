@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -22,6 +23,7 @@
 
 #include <cmath>
 #include <map>
+#include <cstdio>
 #include <sstream>
 
 namespace content::city {
@@ -388,10 +390,13 @@ CityObjects BuildCityWorld(bool streetObjects) {
 
 std::string FormatCityStats(const CityStats& s) {
     std::ostringstream o;
-    o << "layer meshes vertices triangles drawCalls\n";
+    o << "layer                meshes vertices triangles drawCalls\n";
     int dc = 0, tri = 0;
     for (const LayerStats& l : s.layers) {
-        o << l.layer << " " << l.meshes << " " << l.vertices << " " << l.triangles << " " << l.drawCalls << "\n";
+        char line[128];
+        std::snprintf(line, sizeof line, "%2d %-16s %6d %8d %9d %9d\n", l.layer, LayerMask::LayerToName(l.layer).c_str(),
+                      l.meshes, l.vertices, l.triangles, l.drawCalls);
+        o << line;
         dc += l.drawCalls;
         tri += l.triangles;
     }

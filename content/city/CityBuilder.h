@@ -33,5 +33,7 @@ CityObjects BuildCityWorld(bool streetObjects = true);
 // The "Races/" resources: one definition per route.
 void RegisterRaceResources();
 std::string FormatCityStats(const CityStats& s);
+// Builds the city headless and prints its statistics (the --city-stats option); returns 0.
+int PrintCityStats();
 
 } // namespace content::city

@@ -6,6 +6,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/QualitySettings.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
@@ -20,6 +21,8 @@
 #include "game/shell/TakeScreenshot.h"
 #include "game/world/LayersCulling.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,6 +53,54 @@ void PlaceCamera(Object* cam) {
     cam->LookAt(v->target);
 }
 
+// A scripted drive for the frame-rate figure: with ROADMERE_CITY_TOUR set, the camera drives
+// the Boulevard Lap at street level at 50 km/h on the Fast level, and every 300 frames the
+// median and slowest 1 % of the frame times go to the log.
+class CityTour : public Component {
+public:
+    std::vector<Vec2> route;
+    void Start() override {
+        const auto& names = QualitySettings::Names();
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == "Fast") QualitySettings::SetQualityLevel(int(i));
+        last_ = std::chrono::steady_clock::now();
+    }
+    void LateUpdate() override {
+        auto now = std::chrono::steady_clock::now();
+        times_.push_back(std::chrono::duration<float, std::milli>(now - last_).count());
+        last_ = now;
+        travelled_ += 13.9f / 60.f;
+        Vec2 at = route[next_ - 1], to = route[next_];
+        float len = glm::length(to - at);
+        while (travelled_ > len && next_ + 1 < route.size()) {
+            travelled_ -= len;
+            ++next_;
+            at = route[next_ - 1];
+            to = route[next_];
+            len = glm::length(to - at);
+        }
+        Vec2 p = at + (to - at) * std::min(1.f, travelled_ / std::max(len, 0.01f));
+        Object* cam = GetObject();
+        Vec3 want(p.x, 1.6f, p.y);
+        Vec3 ahead(to.x, 1.4f, to.y);
+        cam->SetPosition(want);
+        if (glm::length(ahead - want) > 1) cam->LookAt(ahead);
+        if (times_.size() % 300 == 0) {
+            std::vector<float> t(times_.begin() + 1, times_.end());
+            std::sort(t.begin(), t.end());
+            float median = t[t.size() / 2], slow = t[std::min(t.size() - 1, size_t(float(t.size()) * 0.99f))];
+            Log::Info("city tour: " + std::to_string(t.size()) + " frames, median " + std::to_string(median) +
+                      " ms, slowest 1 % " + std::to_string(slow) + " ms");
+        }
+    }
+
+private:
+    std::vector<float> times_;
+    std::chrono::steady_clock::time_point last_;
+    size_t next_ = 1;
+    float travelled_ = 0;
+};
+
 // The player's car is placed on this marker at the start (the car loader and the chase camera
 // join here).
 void PlacePlayerCar(Scene&, Object* playerStart) { (void)playerStart; }
@@ -75,6 +126,9 @@ void BuildCity(Scene& scene) {
     culling->mediumObjects = 160;
     culling->Awake();
     PlaceCamera(cam);
+    if (std::getenv("ROADMERE_CITY_TOUR"))
+        if (const city::RouteDef* lap = city::CityLayout::Get().FindRoute(city::RaceType::Sprint, 2))
+            cam->AddComponent<CityTour>()->route = lap->points;
     RenderSettings::skybox = Resources::Load<TextureAsset>("Cubemaps/city");
     RenderSettings::ambientLight = Color(0.42f, 0.44f, 0.48f, 1);
     Object* sun = Object::Create("sun");

@@ -2,6 +2,7 @@
 // settings and the on-screen driving controls).
 #include "content/city/CityBuilder.h"
 #include "content/city/CityLayout.h"
+#include "content/city/CityMap.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
@@ -12,7 +13,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextureAsset.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/car/CustomizableControls.h"
 #include "game/records/PlayerData.h"
@@ -153,12 +157,21 @@ void BuildCity(Scene& scene) {
     Settings* settings = MakeSettingsPanel(controls);
     settingsButton->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
     scene.CreateObject("TakeScreenshot")->AddComponent<TakeScreenshot>()->saveKey = Key::F12;
+    // ROADMERE_CITY_VIEW=map: the full map's picture over the screen (the map screen itself
+    // comes with the maps)
+    if (const char* v = std::getenv("ROADMERE_CITY_VIEW"); v && !std::strcmp(v, "map")) {
+        Object* shown = MakeRect("MapPicture", canvas, {0.5f, 0.5f}, {0, -20}, {440, 440});
+        auto* img = shown->AddComponent<engine::Image>();
+        img->sprite = Sprite::Create(Resources::Load<Texture>("Maps/city"));
+        img->raycastTarget = false;
+    }
 }
 
 } // namespace
 
 void RegisterCityScene() {
     city::RegisterRaceResources();
+    city::RegisterMapResources();
     SceneManager::Register("city", BuildCity);
 }
 

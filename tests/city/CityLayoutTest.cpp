@@ -116,3 +116,48 @@ TEST(CityLayout, TheSameSeedGivesTheSameCity) {
 }
 
 } // namespace
+
+#include "content/city/CityMap.h"
+
+namespace {
+
+using namespace content::city;
+
+content::Rgba8 MapAt(const content::Image& img, Vec2 world) {
+    return img.At(int((world.x + 800) / kMapMetresPerPixel), int((world.y + 800) / kMapMetresPerPixel));
+}
+
+TEST(CityMap, ThePictureShowsRoadsWaterAndBuildingsWhereThePlanHasThem) {
+    content::Image img = PaintCityMap();
+    ASSERT_EQ(img.Width(), kMapSize);
+    const CityLayout& city = CityLayout::Get();
+    content::Rgba8 road = MapAt(img, {0, -240}), basin = MapAt(img, {0, -680}), sea = MapAt(img, {0, -780});
+    EXPECT_LT(road.r, 90);
+    EXPECT_GT(basin.b, basin.r + 50);
+    EXPECT_GT(sea.b, sea.g);
+    const Plot& tower = city.plots.front();
+    content::Rgba8 roof = MapAt(img, tower.center);
+    EXPECT_EQ(roof.r, 96);
+    EXPECT_NE(MapAt(img, {kGridEdge, 75}).r, roof.r); // the edge street is road, not roof
+    if (getenv("ROADMERE_CITY_MAP_PNG")) img.WritePng(getenv("ROADMERE_CITY_MAP_PNG"));
+}
+
+TEST(CityMap, ReferencePairsPutTheOfferRangeInsideThePicture) {
+    MapFrame main = MainMapFrame(), mini = MiniMapFrame();
+    EXPECT_FLOAT_EQ(main.Koef(), 0.75f);
+    EXPECT_FLOAT_EQ(mini.Koef(), 0.4f);
+    // world corners at the picture's corners (a 1,200-unit picture with a centre pivot)
+    EXPECT_EQ(main.ToMap({-800, -800}), Vec2(-600, -600));
+    EXPECT_EQ(main.ToMap({800, 800}), Vec2(600, 600));
+    EXPECT_EQ(mini.ToMap({0, 0}), Vec2(0, 0));
+    // race offers are placed in picture units over x -350..320, y -570..570: all of it inside
+    // the city, at most 10 m past its edge
+    for (Vec2 offer : {Vec2(-350, -570), Vec2(320, 570)}) {
+        Vec2 world = (offer + main.mapCoords1) / main.Koef() + main.worldCoords1;
+        EXPECT_EQ(main.ToMap(world), offer);
+        EXPECT_LE(std::abs(world.x), 760.f);
+        EXPECT_LE(std::abs(world.y), 760.f);
+    }
+}
+
+} // namespace

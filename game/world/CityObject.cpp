@@ -21,7 +21,13 @@ void CityObject::OnJointBreak(float) {
 
 // Looked at once a second: the player's distance changes slowly against that.
 void CityObject::Update() {
-    if (!broken_ || Time::Now() < nextCheck_) return;
+    // the new joint waits until a physics step has taken the teleport, or it would hold the
+    // object where it fell
+    if (jointPending_ > 0 && --jointPending_ == 0) {
+        GetObject()->AddComponent<FixedJoint>()->breakForce = breakForce;
+        broken_ = false;
+    }
+    if (!broken_ || jointPending_ > 0 || Time::Now() < nextCheck_) return;
     nextCheck_ = Time::Now() + 1.0;
     Object* player = car.Get();
     if (player && glm::length(player->Position() - GetObject()->Position()) < distToReset) return;
@@ -38,8 +44,7 @@ void CityObject::Reset() {
         o->SetPosition(startPosition);
         o->SetRotation(startRotation);
     }
-    o->AddComponent<FixedJoint>()->breakForce = breakForce;
-    broken_ = false;
+    jointPending_ = 2;
 }
 
 void CityObject::RemapReferences(const CloneMap& map) { map.Remap(car); }

@@ -14,7 +14,8 @@ void ToggleObjectState::Start() {
 void ToggleObjectState::Update() {
     double now = Time::TimeSinceLevelLoad();
     if (now - timeStamp < interval) return;
-    timeStamp = now;
+    // on the beat, so twice a second stays twice a second; after a pause off screen, from now
+    timeStamp = now - timeStamp < 2 * interval ? timeStamp + interval : now;
     if (Object* o = obj.Get()) o->SetActive(!o->ActiveSelf());
 }
 

@@ -1,0 +1,174 @@
+// The small world components: blinking, blob shadows, per-layer culling, removal of broken
+// cones and tree dressing.
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/world/GameLayers.h"
+#include "game/world/LayersCulling.h"
+#include "game/world/RemoveBrokenObject.h"
+#include "game/world/SetTrees.h"
+#include "game/world/SimpleShadow.h"
+#include "game/world/ToggleObjectState.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+struct World {
+    World() {
+        SceneManager::Register("dressing", [](Scene&) {});
+        SceneManager::LoadScene("dressing");
+        Time::SetFixedDeltaTime(0.02f);
+    }
+    Runtime rt;
+};
+
+Object* Shown(const char* name, std::shared_ptr<Material> m = nullptr) {
+    Object* o = Object::Create(name);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::CreateBox({1, 1, 1});
+    r->SetSharedMaterials({m ? m : Material::Create("Diffuse", name)});
+    return o;
+}
+
+TEST(ToggleObjectState, BlinksTwiceASecondWhileSeenAndFreezesUnseen) {
+    World w;
+    Object* lamp = Shown("light");
+    Object* amber = Object::Create("amber", lamp);
+    auto* blink = lamp->AddComponent<ToggleObjectState>();
+    blink->obj = amber;
+    blink->interval = 0.5f;
+    w.rt.Step(0.02f);
+    blink->OnBecameVisible();
+    int toggles = 0;
+    bool last = amber->ActiveSelf();
+    for (int i = 0; i < 110; ++i) { // 2.2 s: toggles at 0.5, 1, 1.5 and 2 s
+        w.rt.Step(0.02f);
+        if (amber->ActiveSelf() != last) ++toggles, last = amber->ActiveSelf();
+    }
+    EXPECT_EQ(toggles, 4);
+    blink->OnBecameInvisible();
+    for (int i = 0; i < 100; ++i) {
+        w.rt.Step(0.02f);
+        EXPECT_EQ(amber->ActiveSelf(), last);
+    }
+}
+
+struct ShadowCase {
+    float tiltDeg, height;
+    bool hideAngle;
+    float alpha;
+};
+
+class SimpleShadowCases : public ::testing::TestWithParam<ShadowCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SimpleShadowCases,
+                         ::testing::Values(ShadowCase{0, 0.5f, true, 1}, ShadowCase{15, 0.5f, true, 0.5f},
+                                           ShadowCase{15, 0.5f, false, 1}, ShadowCase{25, 0.5f, true, 0},
+                                           ShadowCase{0, 1.5f, false, 0.5f}, ShadowCase{0, 2.5f, false, 0}));
+
+TEST_P(SimpleShadowCases, FadesWithTiltAndHeight) {
+    const ShadowCase& c = GetParam();
+    World w;
+    Object* ground = Object::Create("ground");
+    ground->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    Object* car = Object::Create("car");
+    car->SetPosition({0, c.height, 0});
+    car->SetEulerAngles({c.tiltDeg, 30, 0});
+    // on the car's body, as a car carries it: the heading comes from the root
+    Object* body = Object::Create("body", car);
+    Object* blob = Shown("shadow", Material::Create("BlobShadow", "shadow"));
+    blob->SetParent(body, false);
+    auto* s = body->AddComponent<SimpleShadow>();
+    s->shadow = blob;
+    s->hideAngle = c.hideAngle;
+    s->startHide = 1;
+    s->hideDelta = 1;
+    w.rt.StepFrames(3, 0.02f);
+    EXPECT_NEAR(s->Alpha(), c.alpha, 0.03f);
+    EXPECT_EQ(blob->Parent(), nullptr);
+    if (c.alpha > 0) {
+        EXPECT_NEAR(blob->Position().y, s->offset, 1e-3f);
+        EXPECT_NEAR(blob->EulerAngles().y, 30.f, 0.5f);
+    }
+}
+
+TEST(LayersCulling, SetsTheListedLayersAndLeavesTheOthersAtTheFarPlane) {
+    World w;
+    Object* o = Object::Create("camera");
+    auto* cam = o->AddComponent<Camera>();
+    cam->layerCullDistances.fill(5);
+    auto* culling = o->AddComponent<LayersCulling>();
+    culling->trees = 220;
+    culling->traffic = 200;
+    culling->Awake();
+    EXPECT_TRUE(cam->layerCullSpherical);
+    EXPECT_EQ(cam->layerCullDistances[GameLayers::Trees], 220);
+    EXPECT_EQ(cam->layerCullDistances[GameLayers::Traffic], 200);
+    EXPECT_EQ(cam->layerCullDistances[GameLayers::Road], 10000);
+    EXPECT_EQ(cam->layerCullDistances[GameLayers::SmallHouses], 0); // not listed: the far plane
+    EXPECT_EQ(cam->layerCullDistances[0], 0);
+}
+
+TEST(RemoveBrokenObject, AHitConeIsGoneThirtySecondsAfterItsJointBreaks) {
+    World w;
+    Object* ground = Object::Create("ground");
+    ground->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    Object* cone = Object::Create("cone");
+    cone->SetPosition({0, 0.36f, 0});
+    cone->AddComponent<BoxCollider>()->size = {0.4f, 0.7f, 0.4f};
+    cone->AddComponent<Rigidbody>()->mass = 4;
+    cone->AddComponent<FixedJoint>()->breakForce = 4 * (5 / 3.6f) / 0.02f;
+    cone->AddComponent<RemoveBrokenObject>();
+    w.rt.StepFrames(20, 0.02f);
+    ASSERT_NE(cone->GetComponent<FixedJoint>(), nullptr); // standing, not broken by its own weight
+    Ref<Object> alive = cone;
+    cone->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0});
+    w.rt.StepFrames(5, 0.02f);
+    ASSERT_EQ(cone->GetComponent<FixedJoint>(), nullptr);
+    w.rt.StepFrames(int(29.f / 0.02f), 0.02f);
+    EXPECT_TRUE(alive.Get() != nullptr);
+    w.rt.StepFrames(int(1.5f / 0.02f), 0.02f);
+    EXPECT_EQ(alive.Get(), nullptr);
+}
+
+TEST(SetTrees, TreesTakeATemplatesLookAndEmptyGardenBedsGetOne) {
+    World w;
+    auto oak = Material::Create("Diffuse", "oak"), pine = Material::Create("Diffuse", "pine");
+    Object* oakT = Shown("template oak", oak);
+    oakT->SetLocalScale(Vec3(2));
+    Object* pineT = Shown("template pine", pine);
+    pineT->SetLocalScale(Vec3(3));
+    Object* park = Object::Create("park");
+    Object* tree = Shown("tree_01");
+    tree->SetParent(park);
+    Object* bed = Shown("gardenbed");
+    bed->SetParent(park);
+    Object* lamp = Shown("lamp");
+    lamp->SetParent(park);
+    auto* set = park->AddComponent<SetTrees>();
+    set->trees = {oakT, pineT};
+    set->set = true;
+    w.rt.Step(0.02f);
+    EXPECT_FALSE(set->set);
+    auto* m = tree->GetComponent<MeshRenderer>()->SharedMaterials()[0].get();
+    EXPECT_TRUE(m == oak.get() || m == pine.get());
+    EXPECT_EQ(tree->LocalScale().x, m == oak.get() ? 2.f : 3.f);
+    ASSERT_EQ(bed->ChildCount(), 1);
+    EXPECT_EQ(bed->GetChild(0)->Name(), "tree");
+    EXPECT_EQ(lamp->GetComponent<MeshRenderer>()->SharedMaterials()[0]->name, "lamp");
+}
+
+} // namespace

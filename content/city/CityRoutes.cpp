@@ -117,11 +117,19 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
         }
     }
     if (loop) {
-        // a drift ends 30 m before its start, which gives the finish its successor
+        // a drift ends 30 m before its start (T, the start, gives the finish its successor),
+        // but at least 15 m past the last corner so the finish lies across a straight
         Vec2 first = pts.front();
-        Vec2 f = first - startDir * 30.f;
-        pts.push_back(f);
+        float back = std::min(30.f, glm::dot(first - pts.back(), startDir) - 15.f);
+        pts.push_back(first - startDir * back);
         pts.push_back(first);
+    }
+    // the start's successor straight ahead of it, past every grid slot
+    {
+        Vec2 s0 = pts[0], d = glm::normalize(pts[1] - s0);
+        Vec2 ahead = s0 + startDir * 60.f;
+        if (glm::length(pts[1] - s0) > 61.f && std::abs(d.x * startDir.y - d.y * startDir.x) > 1e-4f)
+            pts.insert(pts.begin() + 1, ahead);
     }
     return pts;
 }

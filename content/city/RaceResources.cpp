@@ -43,9 +43,9 @@ std::unique_ptr<Object> MakeRace(const RouteDef& r) {
         made.push_back(w);
     }
     route->startPoint = made.front()->GetComponent<WayPoint>();
-    // the finish: a trigger box across the road at F, facing along the last link
-    Vec2 f = r.points[r.points.size() - 2], before = r.points[r.points.size() - 3];
-    Vec2 d = glm::normalize(f - before);
+    // the finish: a trigger box across the road at F, facing on to T
+    Vec2 f = r.points[r.points.size() - 2], after = r.points.back();
+    Vec2 d = glm::normalize(after - f);
     Object* finish = Object::Create("RaceFinish", root.get());
     finish->SetLayer(GameLayers::Race);
     finish->SetPosition({f.x, 3, f.y});

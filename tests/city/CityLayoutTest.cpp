@@ -161,3 +161,28 @@ TEST(CityMap, ReferencePairsPutTheOfferRangeInsideThePicture) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace content::city;
+
+// Every grid slot the race code lays out, alone (rivals) and online (host and clients), stands
+// on the carriageway: rows and columns 5 m apart, drags six abreast, the host 30 m ahead.
+TEST(CityRoutes, EveryStartGridSlotIsOnTheCarriageway) {
+    const CityLayout& city = CityLayout::Get();
+    for (const RouteDef& r : city.routes) {
+        std::string id = RaceTypeName(r.type) + " " + std::to_string(r.index);
+        Vec2 s = r.points[0], fwd = glm::normalize(r.points[1] - s), right(fwd.y, -fwd.x);
+        std::vector<Vec2> slots;
+        bool drag = r.type == RaceType::Drag;
+        for (int k = 0; k < 5; ++k) // rivals alone, clients online (pos 0..4): the same offsets
+            slots.push_back(drag ? s + right * (5.f * float(k + 1)) : s + fwd * (5.f * float(k + 1)) - (k % 2 == 0 ? right * 5.f : Vec2(0)));
+        slots.push_back(drag ? s + right * 25.f : s + fwd * 30.f); // the host
+        if (r.type == RaceType::Drift) slots.resize(1);            // drifts are run alone
+        for (size_t k = 0; k < slots.size(); ++k)
+            EXPECT_TRUE(city.OnRoad(slots[k], 0.5f)) // half a metre inside the carriageway
+            << id << " slot " << k << " at " << slots[k].x << "," << slots[k].y;
+    }
+}
+
+} // namespace

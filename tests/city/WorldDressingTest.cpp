@@ -11,6 +11,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Text.h"
+#include "game/world/AutoDestroy.h"
+#include "game/world/CurrentFPS.h"
 #include "game/world/GameLayers.h"
 #include "game/world/LayersCulling.h"
 #include "game/world/RemoveBrokenObject.h"
@@ -169,6 +172,34 @@ TEST(SetTrees, TreesTakeATemplatesLookAndEmptyGardenBedsGetOne) {
     ASSERT_EQ(bed->ChildCount(), 1);
     EXPECT_EQ(bed->GetChild(0)->Name(), "tree");
     EXPECT_EQ(lamp->GetComponent<MeshRenderer>()->SharedMaterials()[0]->name, "lamp");
+}
+
+TEST(CurrentFPS, EasesTowardsTheFrameRateAndColoursItBetweenRedAndGreen) {
+    World w;
+    Object* o = Object::Create("fps");
+    auto* text = o->AddComponent<Text>();
+    auto* fps = o->AddComponent<CurrentFPS>();
+    fps->text = text;
+    fps->minFPS = 15;
+    fps->maxFPS = 60;
+    fps->Tick(0); // a zero frame time changes nothing
+    EXPECT_EQ(fps->curFPS, 0.f);
+    for (int i = 0; i < 300; ++i) fps->Tick(1.f / 30.f);
+    EXPECT_NEAR(fps->curFPS, 30.f, 0.1f);
+    EXPECT_EQ(text->text, "30");
+    EXPECT_NEAR(text->color.g, 1.f / 3.f, 0.01f);
+    EXPECT_NEAR(text->color.r, 2.f / 3.f, 0.01f);
+}
+
+TEST(AutoDestroy, TheObjectGoesAfterItsTimeout) {
+    World w;
+    Object* o = Object::Create("spark");
+    o->AddComponent<AutoDestroy>()->timeout = 1;
+    Ref<Object> alive = o;
+    w.rt.StepFrames(45, 0.02f);
+    EXPECT_NE(alive.Get(), nullptr);
+    w.rt.StepFrames(10, 0.02f);
+    EXPECT_EQ(alive.Get(), nullptr);
 }
 
 } // namespace

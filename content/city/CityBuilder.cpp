@@ -34,6 +34,8 @@ namespace {
 
 constexpr int kChunks = 5; // 300 m areas over the 1.5 km square
 constexpr float kChunk = 2 * kPlayable / kChunks;
+// The basin ends where the ring starts to curve north.
+constexpr float kBasinHalf = 440;
 
 int ChunkOf(Vec2 p) {
     int cx = std::clamp(int(std::floor((p.x + kPlayable) / kChunk)), 0, kChunks - 1);
@@ -110,12 +112,18 @@ void Roads(Chunks& c, const CityLayout& city) {
             if (cx == 0) lo.x -= 50;
             if (cx == kChunks - 1) hi.x += 50;
             if (cz == kChunks - 1) hi.y += 50;
-            c.At(lo + Vec2(1), GameLayers::Road).Flat("grass", {lo.x, std::max(lo.y, -694.f)}, hi, 0, 8);
+            ChunkMesh& m = c.At(lo + Vec2(1), GameLayers::Road);
+            m.Flat("grass", {lo.x, std::max(lo.y, -668.f)}, hi, 0, 8);
+            // beside the basin, land runs down to the ring
+            if (lo.y < -668)
+                for (auto [x0, x1] : {std::pair{lo.x, std::min(hi.x, -kBasinHalf)}, std::pair{std::max(lo.x, kBasinHalf), hi.x}})
+                    if (x1 > x0) m.Flat("grass", {x0, -694}, {x1, -668}, 0, 8);
         }
     for (float x = -750; x < 750; x += 300) {
         ChunkMesh& m = c.At({x + 150, -650}, GameLayers::Road);
         m.Flat("plaza", {std::max(x, -560.f), -632}, {std::min(x + 300, 560.f), -603.5f}, 0.02f, 6);
-        m.Flat("water", {x, -694}, {x + 300, -668}, -0.3f, 16);
+        if (x < kBasinHalf && x + 300 > -kBasinHalf)
+            m.Flat("water", {std::max(x, -kBasinHalf), -694}, {std::min(x + 300, kBasinHalf), -668}, -0.3f, 16);
         m.Flat("sand", {x, -745}, {x + 300, -726}, 0.01f, 8);
         m.Flat("water", {x, -800}, {x + 300, -745}, -0.3f, 16);
     }
@@ -291,6 +299,19 @@ Object* Walls(Object* root) {
         Object* o = Object::Create("wall", walls);
         o->SetPosition(w.at);
         o->AddComponent<BoxCollider>()->size = w.size;
+    }
+    // the basin's edges: the quay wall, the ring's barrier and the two ends, seen and solid
+    auto concrete = CityMaterial("plaza");
+    const float b = kBasinHalf;
+    for (const W& w : {W{{0, 0.4f, -668.4f}, {2 * b, 0.8f, 0.8f}}, W{{0, 0.5f, -694}, {2 * b, 1, 0.6f}},
+                       W{{-b, 0.4f, -681}, {0.8f, 0.8f, 26}}, W{{b, 0.4f, -681}, {0.8f, 0.8f, 26}}}) {
+        Object* o = Object::Create("basin edge", walls);
+        o->SetLayer(w.at.z < -690 ? GameLayers::Road : 0);
+        o->SetPosition(w.at);
+        o->AddComponent<BoxCollider>()->size = w.size;
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::CreateBox(w.size);
+        r->SetSharedMaterials({concrete});
     }
     return walls;
 }

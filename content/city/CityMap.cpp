@@ -45,7 +45,7 @@ Image PaintCityMap() {
     Painter p;
     p.Rect({-800, -745}, {800, 800}, {92, 128, 72, 255});      // land
     p.Rect({-800, -745}, {800, -726}, {214, 196, 150, 255});   // beach
-    p.Rect({-800, -694}, {800, -668}, {52, 104, 140, 255});    // the basin
+    p.Rect({-440, -694}, {440, -668}, {52, 104, 140, 255});    // the basin
     p.Rect({-560, -668}, {560, -603}, {176, 170, 160, 255});   // quay and promenade
     for (const Block& b : city.blocks) {
         Rgba8 tint = {150, 150, 146, 255};

@@ -15,6 +15,8 @@
 #include "game/world/AutoDestroy.h"
 #include "game/world/CurrentFPS.h"
 #include "game/world/GameLayers.h"
+#include "game/world/GroupObjects.h"
+#include "game/world/SetObjectToGround.h"
 #include "game/world/LayersCulling.h"
 #include "game/world/RemoveBrokenObject.h"
 #include "game/world/SetTrees.h"
@@ -200,6 +202,59 @@ TEST(AutoDestroy, TheObjectGoesAfterItsTimeout) {
     EXPECT_NE(alive.Get(), nullptr);
     w.rt.StepFrames(10, 0.02f);
     EXPECT_EQ(alive.Get(), nullptr);
+}
+
+TEST(GroupObjects, NeighboursWithinTheRadiusShareAGroupAndFarOnesDoNot) {
+    World w;
+    Object* root = Object::Create("props");
+    // two clusters 200 m apart, and one hidden object that stays where it is
+    for (Vec3 p : {Vec3(0, 0, 0), Vec3(10, 0, 0), Vec3(0, 0, 12), Vec3(200, 0, 0), Vec3(205, 0, 5)})
+        Object::Create("prop", root)->SetPosition(p);
+    Object* hidden = Object::Create("hidden", root);
+    hidden->SetActive(false);
+    auto* g = root->AddComponent<GroupObjects>();
+    g->radius = 30;
+    g->Group();
+    int groups = 0;
+    std::vector<int> sizes;
+    for (const auto& c : root->Children())
+        if (c->Name().rfind("Group ", 0) == 0) {
+            ++groups;
+            sizes.push_back(c->ChildCount());
+            float spread = 0;
+            for (const auto& m : c->Children()) spread = std::max(spread, glm::length(m->Position() - c->Position()));
+            EXPECT_LE(spread, 30.f);
+        }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(groups, 2);
+    EXPECT_EQ(sizes, (std::vector<int>{2, 3}));
+    EXPECT_EQ(hidden->Parent(), root);
+}
+
+TEST(SetObjectToGround, DropsObjectsOntoTheGroundOnlyAndLeansThemWithIt) {
+    World w;
+    Object* hill = Object::Create("hill");
+    hill->SetPosition({0, 1, 0});
+    hill->SetEulerAngles({0, 0, 10});
+    hill->AddComponent<BoxCollider>()->size = {40, 2, 40};
+    Object* roof = Object::Create("canopy"); // not ground: ignored even though it is hit first
+    roof->SetPosition({0, 30, 0});
+    roof->AddComponent<BoxCollider>()->size = {5, 1, 5};
+    Object* bench = Object::Create("bench");
+    bench->SetPosition({0, 50, 0});
+    bench->SetEulerAngles({0, 40, 0});
+    auto* drop = Object::Create("tool")->AddComponent<SetObjectToGround>();
+    drop->ground = {hill};
+    drop->transforms = {bench};
+    drop->toNormal = true;
+    drop->offset = {0, 0.1f, 0};
+    w.rt.Step(0.02f);
+    drop->set = true;
+    w.rt.Step(0.02f);
+    EXPECT_FALSE(drop->set);
+    EXPECT_NEAR(bench->Position().y, 1.f + 1.f / std::cos(glm::radians(10.f)) + 0.1f, 0.005f); // the hill's top at x = 0
+    EXPECT_NEAR(bench->Position().x, 0.f, 1e-4f);
+    EXPECT_NEAR(QuatAngle(bench->Rotation(), FromToRotation({0, 1, 0}, hill->Up()) * AngleAxis(40, {0, 1, 0})), 0.f, 0.5f);
 }
 
 } // namespace

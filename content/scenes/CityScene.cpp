@@ -90,7 +90,8 @@ public:
         cam->SetPosition(want);
         if (glm::length(ahead - want) > 1) cam->LookAt(ahead);
         if (times_.size() % 300 == 0) {
-            std::vector<float> t(times_.begin() + 1, times_.end());
+            // the first second uploads the city's meshes and textures: the drive starts after it
+            std::vector<float> t(times_.begin() + 60, times_.end());
             std::sort(t.begin(), t.end());
             float median = t[t.size() / 2], slow = t[std::min(t.size() - 1, size_t(float(t.size()) * 0.99f))];
             Log::Info("city tour: " + std::to_string(t.size()) + " frames, median " + std::to_string(median) +

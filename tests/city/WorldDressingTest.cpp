@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/world/AutoDestroy.h"
 #include "game/world/CurrentFPS.h"
+#include "game/world/GUITexturesScroll.h"
 #include "game/world/GameLayers.h"
 #include "game/world/GroupObjects.h"
 #include "game/world/SetObjectToGround.h"
@@ -255,6 +256,47 @@ TEST(SetObjectToGround, DropsObjectsOntoTheGroundOnlyAndLeansThemWithIt) {
     EXPECT_NEAR(bench->Position().y, 1.f + 1.f / std::cos(glm::radians(10.f)) + 0.1f, 0.005f); // the hill's top at x = 0
     EXPECT_NEAR(bench->Position().x, 0.f, 1e-4f);
     EXPECT_NEAR(QuatAngle(bench->Rotation(), FromToRotation({0, 1, 0}, hill->Up()) * AngleAxis(40, {0, 1, 0})), 0.f, 0.5f);
+}
+
+TEST(GUITexturesScroll, AFingerOnAButtonDragsAndFlingsTheStripWithinItsLimits) {
+    World w;
+    Object* strip = Object::Create("strip");
+    auto* s = Object::Create("scroll")->AddComponent<GUITexturesScroll>();
+    s->list = strip;
+    s->buttons = {{0, 0, 200, 100}, {220, 0, 200, 100}};
+    s->startPos = 0.5f;
+    s->listWidth = 2 * 16.f / 9.f / 1.6f; // 2 screens once scaled by the aspect
+    s->aspect = 16.f / 9.f;
+    w.rt.Step(0.02f);
+    EXPECT_FLOAT_EQ(s->Position(), 0);
+    EXPECT_FLOAT_EQ(s->listWidth, 2);
+    // a touch off the buttons grabs nothing
+    s->OnTouch(TouchPhase::Began, {600, 50}, {0, 0}, 1000);
+    s->OnTouch(TouchPhase::Moved, {500, 50}, {-100, 0}, 1000);
+    EXPECT_FLOAT_EQ(s->Position(), 0);
+    // on the second button: the strip follows the finger
+    s->OnTouch(TouchPhase::Began, {300, 50}, {0, 0}, 1000);
+    EXPECT_EQ(s->whatButton, 1);
+    s->OnTouch(TouchPhase::Moved, {100, 50}, {-400, 0}, 1000);
+    EXPECT_FLOAT_EQ(s->Position(), -0.2f);
+    EXPECT_FLOAT_EQ(s->listSpeed, -0.5f); // the fling speed is held to listMaxSpeed
+    s->OnTouch(TouchPhase::Moved, {90, 50}, {-10, 0}, 1000);
+    EXPECT_FLOAT_EQ(s->listSpeed, -0.02f);
+    s->OnTouch(TouchPhase::Ended, {90, 50}, {0, 0}, 1000);
+    float before = s->Position();
+    s->Coast(0.1f);
+    EXPECT_FLOAT_EQ(s->Position(), before - 0.02f);
+    EXPECT_FLOAT_EQ(s->listSpeed, -0.015f);
+    for (int i = 0; i < 100; ++i) s->Coast(0.1f);
+    EXPECT_EQ(s->listSpeed, 0);
+    EXPECT_GE(s->Position(), -1.f); // startPos - listWidth + 1
+    // a hard fling to the far end stops there
+    s->OnTouch(TouchPhase::Began, {s->Position() * 1000 + 10, 50}, {0, 0}, 1000);
+    s->OnTouch(TouchPhase::Moved, {s->Position() * 1000 + 5, 50}, {-300, 0}, 1000);
+    s->OnTouch(TouchPhase::Ended, {0, 50}, {0, 0}, 1000);
+    for (int i = 0; i < 20; ++i) s->Coast(0.02f);
+    EXPECT_FLOAT_EQ(s->Position(), -1.f);
+    EXPECT_EQ(s->listSpeed, 0);
 }
 
 } // namespace

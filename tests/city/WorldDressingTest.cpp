@@ -23,6 +23,7 @@
 #include "game/world/SetTrees.h"
 #include "game/world/SimpleShadow.h"
 #include "game/world/ToggleObjectState.h"
+#include "game/world/TurnAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,28 @@ TEST(GUITexturesScroll, AFingerOnAButtonDragsAndFlingsTheStripWithinItsLimits) {
     for (int i = 0; i < 20; ++i) s->Coast(0.02f);
     EXPECT_FLOAT_EQ(s->Position(), -1.f);
     EXPECT_EQ(s->listSpeed, 0);
+}
+
+TEST(TurnAnimation, RenderersShareOneInstanceWhoseOffsetScrollsAndWraps) {
+    World w;
+    auto sign = Material::Create("Unlit/Scroll", "sign");
+    Object* a = Shown("sign a", sign);
+    Object* b = Shown("sign b", sign);
+    auto* turn = Object::Create("turn")->AddComponent<TurnAnimation>();
+    turn->renderers = {a->GetComponent<MeshRenderer>(), b->GetComponent<MeshRenderer>()};
+    turn->speed = 3;
+    w.rt.Step(0.f);
+    ASSERT_TRUE(turn->mat);
+    EXPECT_NE(turn->mat, sign); // an instance: the shared asset stays still
+    EXPECT_EQ(b->GetComponent<MeshRenderer>()->SharedMaterials()[0], turn->mat);
+    turn->Advance(1);
+    EXPECT_FLOAT_EQ(turn->mat->GetVector("_MainTex_Offset").x, 3);
+    turn->Advance(3); // 12 wraps to 2
+    EXPECT_FLOAT_EQ(turn->Offset(), 2);
+    turn->speed = -5;
+    turn->Advance(2.5f); // -10.5 wraps to -0.5
+    EXPECT_FLOAT_EQ(turn->Offset(), -0.5f);
+    EXPECT_EQ(sign->GetVector("_MainTex_Offset").x, 0);
 }
 
 } // namespace

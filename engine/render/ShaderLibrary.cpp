@@ -39,28 +39,15 @@ void main() {
 )";
 
 // The standard vertex with the main texture shifted by "_MainTex_Offset" (scrolling signs).
-const char* kScrollVertex = R"(
-layout(location = 0) in vec3 a_Position;
-layout(location = 1) in vec3 a_Normal;
-layout(location = 2) in vec2 a_UV;
-layout(location = 3) in vec4 a_Color;
-uniform mat4 u_Model;
-uniform mat4 u_ViewProj;
-uniform mat3 u_NormalMatrix;
-uniform vec4 _MainTex_Offset;
-out vec3 v_WorldPos;
-out vec3 v_Normal;
-out vec2 v_UV;
-out vec4 v_Color;
-void main() {
-    vec4 world = u_Model * vec4(a_Position, 1.0);
-    v_WorldPos = world.xyz;
-    v_Normal = u_NormalMatrix * a_Normal;
-    v_UV = a_UV + _MainTex_Offset.xy;
-    v_Color = a_Color;
-    gl_Position = u_ViewProj * world;
+const char* ScrollVertex() {
+    static const std::string text = [] {
+        std::string v = kStandardVertex;
+        v.replace(v.find("v_UV = a_UV;"), 12, "v_UV = a_UV + _MainTex_Offset.xy;");
+        v.replace(v.find("out vec3 v_WorldPos;"), 0, "uniform vec4 _MainTex_Offset;\n");
+        return v;
+    }();
+    return text.c_str();
 }
-)";
 
 // Shared lighting: one sun, up to two fill lights, ambient light, all in the game's world space.
 const char* kLightingCommon = R"(
@@ -363,7 +350,7 @@ struct Library {
         Add("Diffuse", {C("_Color", kWhite), T("_MainTex", "white")}, Src(kStandardVertex, {kLightingCommon, kDiffuseFragment}), BlendMode::Opaque, 2000, true, true, 0);
         Add("Unlit", {C("_Color", kWhite), T("_MainTex", "white")}, Src(kStandardVertex, {kUnlitFragment}), BlendMode::Opaque, 2000, true, true, 0);
         Add("Unlit/Scroll", {C("_Color", kWhite), T("_MainTex", "white"), {"_MainTex_Offset", -1, PropertyType::Vector, Vec4(0), ""}},
-            Src(kScrollVertex, {kUnlitFragment}), BlendMode::Opaque, 2000, true, true, 0);
+            Src(ScrollVertex(), {kUnlitFragment}), BlendMode::Opaque, 2000, true, true, 0);
         Add("Transparent", {C("_Color", kWhite), T("_MainTex", "white"), Cube("_Cube")}, Src(kStandardVertex, {kLightingCommon, kTransparentFragment}),
             BlendMode::Alpha, 3000, false, true, 0);
         Add("BlobShadow", {C("_Color", Vec4(0, 0, 0, 0.8f)), T("_MainTex", "blob"), F("_AlphaHide", 1)}, Src(kStandardVertex, {kBlobShadowFragment}),

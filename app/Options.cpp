@@ -31,7 +31,8 @@ const char* UsageText() {
            "                      TARGET: an object name or a \"shown text\", NAME#K for the K-th;\n"
            "                      X Y: window pixels from the top left\n"
            "  --list-controls     once the first playable screen is drawn, print its controls as\n"
-           "                      name<TAB>label<TAB>x<TAB>y and quit\n";
+           "                      name<TAB>label<TAB>x<TAB>y and quit\n"
+           "  --city-stats        print the city's meshes, vertices and draw calls per layer\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -86,6 +87,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.freeCamera = true;
         } else if (a == "--dashboard") {
             o.dashboard = true;
+        } else if (a == "--city-stats") {
+            o.cityStats = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

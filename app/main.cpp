@@ -5,6 +5,7 @@
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "content/Content.h"
+#include "content/city/CityBuilder.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         std::fputs(app::UsageText(), stdout);
         return 0;
     }
+    if (opt.cityStats) return content::city::PrintCityStats();
     if (!opt.dataDir.empty()) Files::SetPersistentDataPath(opt.dataDir);
     Log::OpenFile(Files::PersistentDataPath() + "/log.txt");
     std::vector<app::PlayAction> script;

@@ -18,6 +18,7 @@ void RegisterAll() {
     RegisterShellScenes();
     RegisterPlaceholderScenes();
     RegisterGarageScene();
+    RegisterCityScene();
     RegisterCarContent();
     RegisterCarSounds();
     RegisterProvingGround();

@@ -12,13 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/car/CustomizableControls.h"
-#include "game/car/PlayerCarStart.h"
-#include "game/world/GameLayers.h"
-#include "engine/physics/MeshCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
-#include "game/garage/LoadCar.h"
 #include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
 #include "game/records/Price.h"
@@ -138,38 +131,10 @@ void BuildDealer(Scene& scene) {
     NavButton(s.canvas, 100, "车库", "garage");
 }
 
-// The player's car on the city's start spot, driven with the city's controls, view button and
-// settings. The placeholder city has no roads, so the spot brings a flat one of its own.
-void AddPlayerCarAtStart(Object* canvas, CustomizableControls* controls, Settings* settings) {
-    Object* road = Object::Create("StartSpotRoad");
-    road->SetLayer(GameLayers::Road);
-    road->AddComponent<MeshCollider>()->SetMesh({{-200, 0, -200}, {200, 0, -200}, {200, 0, 200}, {-200, 0, 200}},
-                                                {0, 2, 1, 0, 3, 2});
-    auto* look = road->AddComponent<MeshRenderer>();
-    look->mesh = Mesh::CreatePlane(400, 400);
-    auto asphalt = Material::Create("Diffuse", "StartSpotRoad");
-    asphalt->SetColor("_Color", Color(0.32f, 0.32f, 0.34f, 1));
-    look->SetSharedMaterials({asphalt});
-    auto* start = Object::Create("PlayerCarStart")->AddComponent<PlayerCarStart>();
-    start->options.controls = controls;
-    start->options.settings = settings;
-    start->viewButton = MakeButton("ViewButton", canvas, {0, 1}, {90, -110}, {140, 56}, "视角", false);
-}
-
-void BuildCity(Scene& scene) {
-    Screen s = Frame(scene, "城市", Color(0.35f, 0.5f, 0.7f, 1));
-    CustomizableControls* controls = MakeDrivingControls(true);
-    NavButton(s.canvas, 0, "车库", "garage");
-    Settings* settings = SettingsWithButton(s.canvas, controls, {1, 1}, {-90, -100});
-    AddPlayerCarAtStart(s.canvas, controls, settings);
-    AddScreenshotTool(scene);
-}
-
 } // namespace
 
 void RegisterPlaceholderScenes() {
     SceneManager::Register("autoshow", BuildDealer);
-    SceneManager::Register("city", BuildCity);
 }
 
 } // namespace content

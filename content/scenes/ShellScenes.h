@@ -6,4 +6,6 @@ void RegisterShellScenes();
 // Simple "garage", "autoshow" and "city" scenes, so the shell's flows can be used before the
 // real ones exist.
 void RegisterPlaceholderScenes();
+// The generated city under the driving screen, and the race definitions.
+void RegisterCityScene();
 } // namespace content

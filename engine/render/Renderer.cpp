@@ -232,32 +232,10 @@ void DrawFlares(const Camera& cam, const PassView& v) {
     glDepthMask(GL_TRUE);
 }
 
-// Collects, sorts and draws what `cam` sees from `v` into the bound target.
-void DrawScene(const Camera& cam, const PassView& v) {
+// Collects and sorts what `cam` sees from `v`: culling by mask, distance and frustum, no GL.
+void CollectDraws(const Camera& cam, const PassView& v) {
     State& st = S();
-    // --- clear ---
-    glDepthMask(GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    switch (cam.clearFlags) {
-    case ClearFlags::Skybox:
-    case ClearFlags::SolidColor:
-        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        break;
-    case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case ClearFlags::Nothing: break;
-    }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Clockwise fronts in the left-handed world; the mirrored cube-face view turns them over.
-    glFrontFace(v.flipY ? GL_CCW : GL_CW);
-    bool frontFlipped = false; // the winding in force is the mirrored one
-    glCullFace(GL_BACK);
-
-    // --- collect ---
     st.draws.clear();
-    st.stats.passPixels += std::int64_t(v.width) * v.height;
     static Shader* const blobShadow = Shader::Find("BlobShadow");
     for (MeshRenderer* r : MeshRenderer::Live()) {
         Object* o = r->GetObject();
@@ -294,6 +272,35 @@ void DrawScene(const Camera& cam, const PassView& v) {
     std::sort(st.draws.begin(), st.draws.end(), [](const DrawItem& a, const DrawItem& b) {
         return a.key != b.key ? a.key < b.key : a.depth < b.depth;
     });
+
+}
+
+// Collects, sorts and draws what `cam` sees from `v` into the bound target.
+void DrawScene(const Camera& cam, const PassView& v) {
+    State& st = S();
+    // --- clear ---
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (cam.clearFlags) {
+    case ClearFlags::Skybox:
+    case ClearFlags::SolidColor:
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case ClearFlags::Nothing: break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Clockwise fronts in the left-handed world; the mirrored cube-face view turns them over.
+    glFrontFace(v.flipY ? GL_CCW : GL_CW);
+    bool frontFlipped = false; // the winding in force is the mirrored one
+    glCullFace(GL_BACK);
+
+    // --- collect ---
+    st.stats.passPixels += std::int64_t(v.width) * v.height;
+    CollectDraws(cam, v);
 
     // --- draw ---
     bool skyDone = cam.clearFlags != ClearFlags::Skybox;
@@ -381,6 +388,14 @@ int Samples(const Camera& cam, const QualityLevel& level) {
 } // namespace
 
 void RenderToCubemap(Camera& cam, RenderTexture& cube, int faceMask);
+
+int Renderer::CollectCamera(const Camera& cam, int width, int height) {
+    PassView v = ViewOf(cam);
+    v.width = width;
+    v.height = height;
+    CollectDraws(cam, v);
+    return int(S().draws.size());
+}
 
 void Renderer::RenderCamera(Camera& cam) {
     if (!HasGLContext() || !cam.GetObject()) return;

@@ -29,6 +29,9 @@ public:
     static void RenderFrame();
     // Draws one camera (what Camera::Render does).
     static void RenderCamera(Camera& camera);
+    // The CPU half of drawing one camera: culling and the sorted draw list, without any GL
+    // call; returns the number of draws (benchmarks of the culling cost).
+    static int CollectCamera(const Camera& camera, int width, int height);
     // Reads the screen's last drawn frame (the window's back buffer) into a new image.
     static std::shared_ptr<Texture> Screenshot();
     // JPEG through stb_image_write; false if the file cannot be written.

@@ -38,6 +38,17 @@ void main() {
 }
 )";
 
+// The standard vertex with the main texture shifted by "_MainTex_Offset" (scrolling signs).
+const char* ScrollVertex() {
+    static const std::string text = [] {
+        std::string v = kStandardVertex;
+        v.replace(v.find("v_UV = a_UV;"), 12, "v_UV = a_UV + _MainTex_Offset.xy;");
+        v.replace(v.find("out vec3 v_WorldPos;"), 0, "uniform vec4 _MainTex_Offset;\n");
+        return v;
+    }();
+    return text.c_str();
+}
+
 // Shared lighting: one sun, up to two fill lights, ambient light, all in the game's world space.
 const char* kLightingCommon = R"(
 in vec3 v_WorldPos;
@@ -338,6 +349,8 @@ struct Library {
 
         Add("Diffuse", {C("_Color", kWhite), T("_MainTex", "white")}, Src(kStandardVertex, {kLightingCommon, kDiffuseFragment}), BlendMode::Opaque, 2000, true, true, 0);
         Add("Unlit", {C("_Color", kWhite), T("_MainTex", "white")}, Src(kStandardVertex, {kUnlitFragment}), BlendMode::Opaque, 2000, true, true, 0);
+        Add("Unlit/Scroll", {C("_Color", kWhite), T("_MainTex", "white"), {"_MainTex_Offset", -1, PropertyType::Vector, Vec4(0), ""}},
+            Src(ScrollVertex(), {kUnlitFragment}), BlendMode::Opaque, 2000, true, true, 0);
         Add("Transparent", {C("_Color", kWhite), T("_MainTex", "white"), Cube("_Cube")}, Src(kStandardVertex, {kLightingCommon, kTransparentFragment}),
             BlendMode::Alpha, 3000, false, true, 0);
         Add("BlobShadow", {C("_Color", Vec4(0, 0, 0, 0.8f)), T("_MainTex", "blob"), F("_AlphaHide", 1)}, Src(kStandardVertex, {kBlobShadowFragment}),

@@ -1,0 +1,5 @@
+#include "game/world/WayPoint.h"
+
+#include "engine/core/Object.h"
+
+void WayPoint::RemapReferences(const engine::CloneMap& map) { map.Remap(nextWayPoint); }

@@ -1,6 +1,5 @@
 // The garage's screenshot of the free car view: the main camera alone, twice the screen (at
 // least 1920 x 1080), antialiased, as a dated JPEG.
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Window.h"
@@ -10,7 +9,6 @@
 #include "game/garage/GarageMain.h"
 #include "game/shell/TakeScreenshot.h"
 
-#include <ctime>
 
 using namespace engine;
 
@@ -33,18 +31,8 @@ engine::Sequence GarageMain::Screenshot() {
     cam->antiAliasing = wasAntialiased;
     if (screenshotObj) screenshotObj->SetActive(true);
 
-    std::string folder = TakeScreenshot::Folder();
-    Files::MakeDirectories(folder);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    std::string path = folder + TakeScreenshot::FileName(local);
+    std::string path = TakeScreenshot::NewPath();
     co_await NextFrame();
-    if (picture && picture->SaveJPG(path)) {
-        lastScreenshotPath = path;
-        Log::Info("Screenshot saved: " + path);
-    } else {
-        Log::Warning("Screenshot could not be written: " + path);
-    }
+    if (TakeScreenshot::Write(picture, path)) lastScreenshotPath = path;
     target->Release();
 }

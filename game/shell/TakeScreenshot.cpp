@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Texture.h"
 
 #include <cstdio>
 
@@ -55,18 +56,26 @@ Sequence TakeScreenshot::Shoot() {
     cam->targetTexture = oldTarget;
     cam->antiAliasing = wasAntialiased;
 
+    std::string path = NewPath();
+    co_await NextFrame();
+    if (Write(image, path)) lastPath = path;
+    target->Release();
+}
+
+std::string TakeScreenshot::NewPath() {
     std::string folder = Folder();
     Files::MakeDirectories(folder);
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::string path = folder + FileName(local);
-    co_await NextFrame();
-    if (image && image->SaveJPG(path)) {
-        lastPath = path;
+    return folder + FileName(local);
+}
+
+bool TakeScreenshot::Write(const std::shared_ptr<Texture>& picture, const std::string& path) {
+    if (picture && picture->SaveJPG(path)) {
         Log::Info("Screenshot saved: " + path);
-    } else {
-        Log::Warning("Screenshot could not be written: " + path);
+        return true;
     }
-    target->Release();
+    Log::Warning("Screenshot could not be written: " + path);
+    return false;
 }

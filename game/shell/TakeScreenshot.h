@@ -7,10 +7,12 @@
 #include "engine/input/Input.h"
 
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace engine {
 class Camera;
+class Texture;
 }
 
 class TakeScreenshot : public engine::Component {
@@ -31,6 +33,10 @@ public:
     static std::string FileName(const std::tm& local);
     // The pictures folder on a phone, the persistent data folder elsewhere.
     static std::string Folder();
+    // The file for a shot taken now, in Folder() (made when missing).
+    static std::string NewPath();
+    // Writes the picture as a JPEG and logs where it went; false (logged) when it could not.
+    static bool Write(const std::shared_ptr<engine::Texture>& picture, const std::string& path);
 
 private:
     engine::Sequence Shoot();

@@ -197,6 +197,7 @@ TEST_P(GearChartLines, EndWhereTheGearsReachTheShiftUpRpm) {
 INSTANTIATE_TEST_SUITE_P(FourFiveAndSixGears, GearChartLines,
                          ::testing::Values(std::pair<const char*, int>{"cobra_r", 4},
                                            std::pair<const char*, int>{"eclipse", 5},
-                                           std::pair<const char*, int>{"celica", 6}));
+                                           std::pair<const char*, int>{"celica", 6}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "content/scenes/GarageInterface.h"
 
+#include "content/scenes/GarageUpgradePanel.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
@@ -253,7 +254,7 @@ void MakeGarageInterface(GarageMain& g, Settings* settings) {
     g.forMenusObj = forMenus;
     TopBar(g, forMenus, settings);
     MainMenu(g, forMenus);
-    g.upgradeMenu = MenuPanel("upgradeMenu", forMenus, "性能升级");
+    g.upgradeMenu = MakeGarageUpgradePanel(g, forMenus);
     g.tuningMenu = MenuPanel("tuningMenu", forMenus, "车身套件");
     g.wheelsMenu = MenuPanel("wheelsMenu", forMenus, "轮毂");
     g.paintMenu = MenuPanel("paintMenu", forMenus, "喷漆");

@@ -24,6 +24,7 @@
 #include "game/garage/LoadCar.h"
 #include "game/garage/RacerLevelBadge.h"
 #include "game/garage/RecentColors.h"
+#include "game/garage/UpgradeMenu.h"
 #include "game/records/PlayerData.h"
 #include "game/records/RacerLevel.h"
 #include "game/shell/Dialogs.h"
@@ -150,8 +151,17 @@ void GarageMain::ActivateMainMenu(bool a) {
 }
 
 void GarageMain::ActivateUpgradeMenu(bool a) {
+    if (!a && upgradeMenuControl) upgradeMenuControl->Leave();
     inUpgrade = a;
     Show(upgradeMenu, a);
+}
+
+void GarageMain::StartUpgrade() {
+    if (upgradeMenuControl) upgradeMenuControl->StartUpgrade();
+}
+
+void GarageMain::UpdateUpgrade() {
+    if (upgradeMenuControl) upgradeMenuControl->UpdateUpgrade();
 }
 
 void GarageMain::ActivateTuningMenu(bool a) {

@@ -32,6 +32,7 @@ class HorizontalList;
 class LoadCar;
 class RacerLevelBadge;
 class Settings;
+class UpgradeMenu;
 
 class GarageMain : public engine::Component {
 public:
@@ -63,6 +64,7 @@ public:
     float toggleSignOutAnimTime = 0.3f;
     bool isSignOutShowing = false, togglingSignOut = false;
     engine::Ref<CarInfo> carInfo;
+    engine::Ref<UpgradeMenu> upgradeMenuControl; // the upgrade menu's parts and gear-ratio tool
     engine::Ref<RacerLevelBadge> racerLevel;
     std::array<std::int32_t, 9> touchArray{3, 1, 4, 1, 5, 9, 2, 6, 5};
     std::int32_t touchCounter = 0;
@@ -111,12 +113,12 @@ public:
     void Touched(std::int32_t num);
 
     // The menus' own steps, filled in by their menus.
-    void StartUpgrade() {}
+    void StartUpgrade();
     void StartTuning() {}
     void StartPaint() {}
     void StartDecals() {}
     void InitDecals() {}
-    void UpdateUpgrade() {}
+    void UpdateUpgrade();
     void DecalsUpdate() {}
 
     // Twice the screen, but never less than 1920 x 1080.

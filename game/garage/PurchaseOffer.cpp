@@ -62,4 +62,5 @@ void GaragePurchase::Bought(const PurchaseOffer& offer) {
     Hide();
     if (setMoneyText) setMoneyText();
     if (offer.sound) offer.sound->Play();
+    if (offer.then) offer.then();
 }

@@ -24,6 +24,7 @@ struct PurchaseOffer {
     std::function<void()> store;    // copies the bought part from the car's components into its record
     std::string rewardVideoId;      // empty: no video for this offer
     engine::AudioSource* sound = nullptr; // played after a purchase (buySound, or paintSound in the paint menu)
+    std::function<void()> then;     // optional, last: the menu shows what the purchase changed
 };
 
 class GaragePurchase {

@@ -192,6 +192,45 @@ EOF
   grep -q '"money": 44000' "$dir/after.json" || fail "money after the sale: $(grep '"money"' "$dir/after.json")"
   [ "$(places)" = '"garagePlace":["celica","","","","","","","","",""]' ] || fail "places after the sale: $(places)"
   ;;
+upgrade_kept_after_restart)
+  # Buy the first engine element of the first car, then find it owned after a restart.
+  play buy --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying the car: exit $rc"
+  # Racer level 2 opens the engine entry.
+  "$save" show "$dir/data/player" | sed 's/"racerLevel": [0-9]*/"racerLevel": 4/' > "$dir/level.json"
+  "$save" write-json "$dir/level.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  play upgrade --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap upgradeButton
+tap UpgradeEngine
+expect "冷风进气系统"
+tap buyButton
+expect Yes
+tap Yes
+expect sellButton
+expect-not buyButton
+shot DIR/bought.png
+quit
+EOF
+  [ $rc = 0 ] || fail "buying the element: exit $rc"
+  engine() { "$save" show "$dir/data/celica_1" | tr -d ' \n' | grep -o '"engine":\[[^]]*\]'; }
+  [ "$(engine)" = '"engine":[true,false,false,false,false,false,false,false,false,false,false]' ] || fail "car file: $(engine)"
+  "$save" show "$dir/data/player" | grep -q '"money": 8775' || fail "money after the purchase: $("$save" show "$dir/data/player" | grep '"money"')"
+  play again --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap upgradeButton
+tap UpgradeEngine
+expect sellButton
+expect-not buyButton
+expect "112"
+EOF
+  [ $rc = 0 ] || fail "after the restart: exit $rc"
+  ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "ok: $case"

@@ -220,6 +220,12 @@ EOF
   [ $rc = 0 ] || fail "buying the element: exit $rc"
   engine() { "$save" show "$dir/data/celica_1" | tr -d ' \n' | grep -o '"engine":\[[^]]*\]'; }
   [ "$(engine)" = '"engine":[true,false,false,false,false,false,false,false,false,false,false]' ] || fail "car file: $(engine)"
+  # The real runtime's reader sees the same element owned.
+  reader=$(dirname "$0")/../tools/nrbf-reader/Reader.cs
+  mcs -out:"$dir/reader.exe" "$reader" > "$dir/mcs.out" 2>&1 || fail "the runtime reader did not build: $(cat "$dir/mcs.out")"
+  mono "$dir/reader.exe" "$dir/data/celica_1" > "$dir/runtime.txt" 2>&1 || fail "the runtime could not read the car file"
+  grep -qx 'engine=\[true,false,false,false,false,false,false,false,false,false,false\]' "$dir/runtime.txt" ||
+    fail "the runtime read: $(grep '^engine=' "$dir/runtime.txt")"
   "$save" show "$dir/data/player" | grep -q '"money": 8775' || fail "money after the purchase: $("$save" show "$dir/data/player" | grep '"money"')"
   play again --data "$dir/data" <<'EOF'
 wait-scene garage 30

@@ -2,6 +2,7 @@
 
 #include "content/cars/CarModelBuilder.h"
 #include "content/proving_ground/ProvingGround.h"
+#include "content/scenes/AutoshowScene.h"
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/GarageScene.h"
 #include "content/scenes/QualityLevels.h"
@@ -17,6 +18,7 @@ void RegisterAll() {
     RegisterShellScenes();
     RegisterPlaceholderScenes();
     RegisterGarageScene();
+    RegisterAutoshowScene();
     RegisterCarContent();
     RegisterProvingGround();
 }

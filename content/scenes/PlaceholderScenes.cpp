@@ -1,15 +1,9 @@
-#include "content/cars/CarModelData.h"
-#include "content/common/ObjectHelpers.h"
-#include "content/viewer/ModelViewer.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/ShellScenes.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/car/CustomizableControls.h"
 #include "game/car/PlayerCarStart.h"
@@ -18,17 +12,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/garage/LoadCar.h"
-#include "game/records/CarParams.h"
 #include "game/records/PlayerData.h"
-#include "game/records/Price.h"
 #include "game/shell/Dialogs.h"
 #include "game/shell/Game.h"
 #include "game/shell/Settings.h"
 #include "game/shell/TakeScreenshot.h"
-#include "game/shell/Translate.h"
-
-#include <algorithm>
 
 using namespace engine;
 using namespace content::ui;
@@ -76,68 +64,6 @@ Settings* SettingsWithButton(Object* canvas, CustomizableControls* controls, Vec
     return settings;
 }
 
-void BuildDealer(Scene& scene) {
-    // The models one after another on a turntable; the buy button takes the one shown.
-    content::ModelViewer* viewer = BuildModelViewer(scene);
-    Screen s = Frame(scene, "汽车经销商", Color(0.16f, 0.15f, 0.14f, 1), false);
-    Dialogs* dialogs = s.dialogs;
-    // The viewer's own controls move off the car: arrows at the sides, the caption on a plate
-    // above the buy row.
-    auto place = [viewer](const char* path, Vec2 anchor, Vec2 pos, Vec2 size, const char* text) {
-        Object* o = viewer->GetObject()->Find(path);
-        if (!o) return (Object*)nullptr;
-        auto* rt = o->GetComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = anchor;
-        rt->anchoredPosition = pos;
-        rt->sizeDelta = size;
-        if (text)
-            if (Object* l = o->Find("Text")) {
-                l->GetComponent<Text>()->text = text;
-                l->GetComponent<Text>()->fontSize = 56;
-                // Both arrows alike; the buy button is the one accent here.
-                o->GetComponent<Image>()->color = palette::panel;
-            }
-        return o;
-    };
-    place("ViewerCanvas/Previous", {0, 0.5f}, {55, -10}, {70, 90}, "◀");
-    place("ViewerCanvas/Next", {1, 0.5f}, {-55, -10}, {70, 90}, "▶");
-    if (Object* caption = place("ViewerCanvas/Caption", {0.5f, 0}, {0, 112}, {420, 40}, nullptr)) {
-        Image* plate = AddPanel(caption, palette::panel);
-        plate->raycastTarget = false;
-        caption->GetComponentInChildren<Text>()->fontSize = 20;
-    }
-    Button* buy = MakeButton("Buy", s.canvas, {0.5f, 0}, {-100, 50}, {170, 56}, "购买");
-    buy->onClick.AddListener([dialogs, viewer] {
-        if (dialogs->showing || viewer->models.empty()) return;
-        std::string id = viewer->models[size_t(viewer->Index())];
-        PlayerData& p = *PlayerData::data;
-        auto empty = std::find(p.garagePlace.begin(), p.garagePlace.end(), std::string());
-        if (empty == p.garagePlace.end()) {
-            dialogs->ShowMessage(Translate::Get("noEmptyPlaces"), nullptr);
-            return;
-        }
-        const content::CarModelData* model = content::FindCarModel(id);
-        int price = model ? model->price : Price::car;
-        std::string q = Translate::Get("buyCar");
-        if (auto at = q.find("VALUE"); at != std::string::npos) q.replace(at, 5, std::to_string(price));
-        dialogs->ShowYesNo(q,
-                           [dialogs, id, price] {
-                               PlayerData& p = *PlayerData::data;
-                               if (!PlayerData::Purchase(price)) {
-                                   dialogs->ShowMessage(Translate::Get("noMoney"), nullptr);
-                                   return;
-                               }
-                               auto slot = std::find(p.garagePlace.begin(), p.garagePlace.end(), std::string());
-                               if (slot == p.garagePlace.end()) return;
-                               *slot = id;
-                               p.curPlace = int(slot - p.garagePlace.begin());
-                               if (Game* g = Game::Find()) g->LoadLevel("garage");
-                           },
-                           nullptr);
-    });
-    NavButton(s.canvas, 100, "车库", "garage");
-}
-
 // The player's car on the city's start spot, driven with the city's controls, view button and
 // settings. The placeholder city has no roads, so the spot brings a flat one of its own.
 void AddPlayerCarAtStart(Object* canvas, CustomizableControls* controls, Settings* settings) {
@@ -168,7 +94,6 @@ void BuildCity(Scene& scene) {
 } // namespace
 
 void RegisterPlaceholderScenes() {
-    SceneManager::Register("autoshow", BuildDealer);
     SceneManager::Register("city", BuildCity);
 }
 

@@ -158,6 +158,9 @@ wait-scene garage 30
 tap autoshowButton
 wait-scene autoshow 30
 tap Next
+# The dealer takes no purchase while the next car loads.
+wait 0.5
+expect-not loadingImage
 tap Buy
 tap Yes
 wait-scene garage 30

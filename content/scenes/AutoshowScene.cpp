@@ -10,7 +10,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -25,32 +24,12 @@ using namespace engine;
 namespace content {
 namespace {
 
-// Turns the table and the car on it. The car first settles on its own suspension; then its
-// body is held by the table, so turning it does not fight the physics.
+// Turns the table and the car standing on it.
 class Turntable : public Component {
 public:
     float degreesPerSecond = 12;
-    LoadCar* loadCar = nullptr;
 
-    void Update() override {
-        Object* car = loadCar && !loadCar->IsCarLoading ? loadCar->loadedCarObject.Get() : nullptr;
-        if (!car) {
-            settled_ = 0;
-            return;
-        }
-        if (car != last_) {
-            last_ = car;
-            settled_ = 0;
-        }
-        settled_ += Time::DeltaTime();
-        if (settled_ < 1.f) return;
-        for (auto* body : car->GetComponentsInChildren<Rigidbody>(true)) body->isKinematic = true;
-        GetObject()->Rotate({0, degreesPerSecond * Time::DeltaTime(), 0});
-    }
-
-private:
-    Object* last_ = nullptr;
-    float settled_ = 0;
+    void Update() override { GetObject()->Rotate({0, degreesPerSecond * Time::DeltaTime(), 0}); }
 };
 
 std::shared_ptr<Material> Colored(const char* shader, const char* name, Color c) {
@@ -84,7 +63,7 @@ void BuildAutoshow(Scene& scene) {
 
     auto* loader = scene.CreateObject("CarLoader")->AddComponent<LoadCar>();
     loader->carParent = table;
-    table->AddComponent<Turntable>()->loadCar = loader;
+    table->AddComponent<Turntable>();
 
     Object* sounds = scene.CreateObject("sounds");
     Object* buy = Object::Create("buy_car", sounds);

@@ -11,7 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/vehicle/CarController.h"
 #include "engine/vehicle/Drivetrain.h"
+#include "engine/vehicle/Wheel.h"
 #include "game/car/Car.h"
 #include "game/car/components/CarTuningNew.h"
 #include "game/car/components/CarUpgrade.h"
@@ -77,10 +79,16 @@ void Autoshow::ShowCar(std::int32_t i) {
 void Autoshow::OnCarLoaded() {
     Car* car = loadCar ? loadCar->car : nullptr;
     if (!car) return;
+    // Only shown: no input, no wheel rays, its body carried by the turntable.
+    if (car->controller) car->controller->onlyView = true;
     // The front wheels steered, as a car stands in a showroom.
     if (auto* tuning = dynamic_cast<CarTuningNew*>(car->tuning))
         for (size_t w = 0; w < 2; ++w)
-            if (Object* root = tuning->wheelsRoot[w].Get()) root->SetLocalEulerAngles({0, -20, 0});
+            if (Object* root = tuning->wheelsRoot[w].Get()) {
+                root->SetLocalEulerAngles({0, -20, 0});
+                // The wheel's own steering is what the car's dynamics draw each frame.
+                if (auto* wheel = root->GetComponent<Wheel>()) wheel->steerAngle = -20;
+            }
     if (carInfo && car->upgrade) {
         const CarUpgrade& u = *car->upgrade;
         carInfo->SetTopSpeed(u.TopSpeed(), u.TopSpeed());

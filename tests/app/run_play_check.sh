@@ -195,6 +195,30 @@ EOF
   grep -q '"money": 44000' "$dir/after.json" || fail "money after the sale: $(grep '"money"' "$dir/after.json")"
   [ "$(places)" = '"garagePlace":["celica","","","","","","","","",""]' ] || fail "places after the sale: $(places)"
   ;;
+first_start_buys_a_car_that_fits)
+  # A first start with 19000: the dealer, a look at a car the money covers, the purchase, and
+  # the garage with that car in place 0.
+  play first --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+expect "19000"
+tap car_cooper_s
+wait 0.5
+expect-not loadingImage
+expect "12000"
+tap Buy
+expect Yes
+tap Yes
+wait-scene garage 30
+expect-not Buy
+shot DIR/garage.png
+EOF
+  [ $rc = 0 ] || fail "exit $rc"
+  "$save" show "$dir/data/player" | tr -d ' \n' > "$dir/profile.json"
+  grep -q '"garagePlace":\["cooper_s","","","","","","","","",""\]' "$dir/profile.json" || fail "places: $(cat "$dir/profile.json")"
+  grep -q '"curPlace":0' "$dir/profile.json" || fail "current place: $(cat "$dir/profile.json")"
+  grep -q '"money":7000' "$dir/profile.json" || fail "money: $(cat "$dir/profile.json")"
+  grep -q 'carIndex:1   carName:cooper_s   carindexinfo:carIndex1' "$dir/data/log.txt" || fail "no browse line in the log"
+  ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "ok: $case"

@@ -1,8 +1,9 @@
-// A frame of the dealer next to a frame of the garage, each with its first car standing, at
-// 1280 x 720 through the screen at each quality level: what the showroom costs against
-// the room it was measured by. CPU time is the process's (the software rasteriser's threads
-// included), so it is the figure a player without a graphics card pays.
+// A frame of the dealer next to a frame of the garage and of the model viewer's turntable (what
+// the dealer used to be), each with its first car standing, at 1280 x 720 through the screen at
+// each quality level. CPU time is the process's (the software rasteriser's threads included),
+// so it is the figure a player without a graphics card pays.
 #include "content/Content.h"
+#include "content/viewer/ModelViewer.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/QualitySettings.h"
 #include "engine/core/Runtime.h"
@@ -41,6 +42,7 @@ void SceneFrame(benchmark::State& state, const char* scene) {
     {
         Runtime rt;
         content::RegisterAll();
+        SceneManager::Register("viewer", [](Scene& s) { content::BuildModelViewer(s); });
         QualitySettings::SetQualityLevel(int(state.range(0)));
         PlayerData::data = std::make_unique<PlayerData>();
         PlayerData::data->garagePlace[0] = "celica";
@@ -54,6 +56,8 @@ void SceneFrame(benchmark::State& state, const char* scene) {
         const FrameStats& s = Renderer::LastFrameStats();
         state.counters["drawCalls"] = s.drawCalls;
         state.counters["samples"] = s.samples;
+        state.counters["materialChanges"] = s.materialChanges;
+        state.counters["shaderChanges"] = s.shaderChanges;
         state.counters["passPixels"] = double(s.passPixels);
         state.counters["reflectionFaces"] = s.reflectionFaces;
         PlayerData::data.reset();
@@ -65,7 +69,9 @@ void SceneFrame(benchmark::State& state, const char* scene) {
 
 void BM_DealerFrame(benchmark::State& state) { SceneFrame(state, "autoshow"); }
 void BM_GarageFrameBeside(benchmark::State& state) { SceneFrame(state, "garage"); }
+void BM_ViewerFrameBeside(benchmark::State& state) { SceneFrame(state, "viewer"); }
 BENCHMARK(BM_DealerFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_GarageFrameBeside)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ViewerFrameBeside)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -214,9 +214,11 @@ shot DIR/garage.png
 EOF
   [ $rc = 0 ] || fail "exit $rc"
   "$save" show "$dir/data/player" | tr -d ' \n' > "$dir/profile.json"
-  grep -q '"garagePlace":\["cooper_s","","","","","","","","",""\]' "$dir/profile.json" || fail "places: $(cat "$dir/profile.json")"
-  grep -q '"curPlace":0' "$dir/profile.json" || fail "current place: $(cat "$dir/profile.json")"
-  grep -q '"money":7000' "$dir/profile.json" || fail "money: $(cat "$dir/profile.json")"
+  field() { grep -o "\"$1\":[^,]*" "$dir/profile.json" | head -1; }
+  grep -q '"garagePlace":\["cooper_s","","","","","","","","",""\]' "$dir/profile.json" ||
+    fail "places: $(grep -o '"garagePlace":\[[^]]*\]' "$dir/profile.json")"
+  [ "$(field curPlace)" = '"curPlace":0' ] || fail "current place: $(field curPlace)"
+  [ "$(field money)" = '"money":7000' ] || fail "money: $(field money)"
   grep -q 'carIndex:1   carName:cooper_s   carindexinfo:carIndex1' "$dir/data/log.txt" || fail "no browse line in the log"
   ;;
 *) echo "unknown case $case"; exit 2 ;;

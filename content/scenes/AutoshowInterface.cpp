@@ -166,7 +166,7 @@ void BuyRow(Autoshow& d, Object* canvas) {
     d.LookVideoText = MakeLabel("LookVideoText", counter, "0/2", 14, TextAnchor::MiddleCenter, palette::textDim);
     d.LookVideoText->raycastTarget = false;
     // Over both buttons, so they take no taps while a locked car is shown.
-    Object* lock = MakeRect("buyLock", canvas, {1, 0}, {-131, 125}, {256, 58});
+    Object* lock = MakeRect("buyLock", canvas, {1, 0}, {-133, 125}, {264, 60});
     AddPanel(lock, palette::panelSolid);
     d.buyLockText = MakeLabel("Text", lock, "", 20, TextAnchor::MiddleCenter, palette::textDim);
     lock->SetActive(false);

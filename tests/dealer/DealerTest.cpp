@@ -322,6 +322,20 @@ TEST_F(Dealer, ACarAboveThePlayersLevelHasItsBuyButtonsCoveredAndNamesTheLevel) 
     EXPECT_FALSE(dealer->buyLock->ActiveSelf());
 }
 
+TEST_F(Dealer, TheRowScrollsToKeepTheShownCarsButtonInView) {
+    auto inView = [&](int i) { return dealer->listRoot->GetChild(i)->ActiveSelf(); };
+    EXPECT_TRUE(inView(0));
+    EXPECT_FALSE(inView(7));
+    Show(7);
+    rt->StepFrames(60); // the row glides there
+    EXPECT_TRUE(inView(7));
+    EXPECT_FALSE(inView(0));
+    Show(dealer->CarCount() - 1);
+    rt->StepFrames(60);
+    EXPECT_TRUE(inView(dealer->CarCount() - 1));
+    EXPECT_FALSE(inView(7));
+}
+
 TEST_F(Dealer, TheDealersCarIsTheFactoryCarWhateverTheGarageCopyHolds) {
     const float factory = dealer->loadCar->car->upgrade->TopSpeed();
     Profile().garagePlace[0] = "celica";

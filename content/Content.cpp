@@ -2,6 +2,7 @@
 
 #include "content/cars/CarModelBuilder.h"
 #include "content/proving_ground/ProvingGround.h"
+#include "content/scenes/AutoshowScene.h"
 #include "content/scenes/EmptyScene.h"
 #include "content/scenes/GarageScene.h"
 #include "content/scenes/QualityLevels.h"
@@ -16,9 +17,9 @@ void RegisterAll() {
     RegisterQualityLevels();
     RegisterEmptyScene();
     RegisterShellScenes();
-    RegisterPlaceholderScenes();
     RegisterGarageScene();
     RegisterCityScene();
+    RegisterAutoshowScene();
     RegisterCarContent();
     RegisterCarSounds();
     RegisterProvingGround();

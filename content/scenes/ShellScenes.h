@@ -3,9 +3,6 @@ namespace content {
 // "boot" (the first scene: only the object that loads "first"), "first" (the game shell with
 // its consent screen, loading background and music) and "loading".
 void RegisterShellScenes();
-// Simple "garage", "autoshow" and "city" scenes, so the shell's flows can be used before the
-// real ones exist.
-void RegisterPlaceholderScenes();
 // The generated city under the driving screen, and the race definitions.
 void RegisterCityScene();
 } // namespace content

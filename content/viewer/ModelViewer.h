@@ -1,7 +1,8 @@
 #pragma once
 // A turntable that shows the car models one after another, lit and turning, to look at them
-// in the running game. Right arrow, Space or N steps to the next model, Left or P back; the
-// buttons at the bottom do the same.
+// (its tests and the frame benchmark use it; the dealer has a showroom of its own). Right
+// arrow, Space or N steps to the next model, Left or P back; the buttons at the bottom do the
+// same.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 

@@ -158,6 +158,9 @@ wait-scene garage 30
 tap autoshowButton
 wait-scene autoshow 30
 tap Next
+# The dealer takes no purchase while the next car loads.
+wait 0.5
+expect-not loadingImage
 tap Buy
 tap Yes
 wait-scene garage 30
@@ -236,6 +239,32 @@ expect-not buyButton
 expect "112"
 EOF
   [ $rc = 0 ] || fail "after the restart: exit $rc"
+  ;;
+first_start_buys_a_car_that_fits)
+  # A first start with 19000: the dealer, a look at a car the money covers, the purchase, and
+  # the garage with that car in place 0.
+  play first --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+expect "19000"
+tap car_cooper_s
+wait 0.5
+expect-not loadingImage
+expect "12000"
+tap Buy
+expect Yes
+tap Yes
+wait-scene garage 30
+expect-not Buy
+shot DIR/garage.png
+EOF
+  [ $rc = 0 ] || fail "exit $rc"
+  "$save" show "$dir/data/player" | tr -d ' \n' > "$dir/profile.json"
+  field() { grep -o "\"$1\":[^,]*" "$dir/profile.json" | head -1; }
+  grep -q '"garagePlace":\["cooper_s","","","","","","","","",""\]' "$dir/profile.json" ||
+    fail "places: $(grep -o '"garagePlace":\[[^]]*\]' "$dir/profile.json")"
+  [ "$(field curPlace)" = '"curPlace":0' ] || fail "current place: $(field curPlace)"
+  [ "$(field money)" = '"money":7000' ] || fail "money: $(field money)"
+  grep -q 'carIndex:1   carName:cooper_s   carindexinfo:carIndex1' "$dir/data/log.txt" || fail "no browse line in the log"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

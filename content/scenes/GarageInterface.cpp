@@ -1,5 +1,6 @@
 #include "content/scenes/GarageInterface.h"
 
+#include "content/scenes/CarInfoPanel.h"
 #include "content/scenes/GarageUpgradePanel.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/garage/CarInfo.h"
-#include "content/scenes/CarInfoPanel.h"
 #include "game/garage/GarageMain.h"
 #include "game/garage/HorizontalList.h"
 #include "game/garage/LoadCar.h"

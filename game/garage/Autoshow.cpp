@@ -89,15 +89,7 @@ void Autoshow::OnCarLoaded() {
                 // The wheel's own steering is what the car's dynamics draw each frame.
                 if (auto* wheel = root->GetComponent<Wheel>()) wheel->steerAngle = -20;
             }
-    if (carInfo && car->upgrade) {
-        const CarUpgrade& u = *car->upgrade;
-        carInfo->SetTopSpeed(u.TopSpeed(), u.TopSpeed());
-        carInfo->SetAcceleration(u.Acceleration(), u.Acceleration());
-        carInfo->SetHandling(u.Handling(), u.Handling());
-        carInfo->SetPower(u.Power(), u.Power());
-        carInfo->SetWeight(u.Weight(), u.Weight());
-        if (Drivetrain* d = u.FindDrivetrain()) carInfo->SetDrive(d->driveType);
-    }
+    if (carInfo && car->upgrade) carInfo->ShowCar(*car->upgrade);
     if (priceText) priceText->text = std::to_string(car->price);
 }
 

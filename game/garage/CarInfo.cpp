@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/car/components/CarUpgrade.h"
 #include "game/records/CarInfoText.h"
 #include "game/shell/Translate.h"
 
@@ -46,4 +47,13 @@ void CarInfo::SetDrive(DriveType drive) {
     case DriveType::FrontWheelDrive: driveText->text = Translate::Get("infoFrontDrive"); break;
     case DriveType::AllWheelDrive: driveText->text = Translate::Get("infoAllDrive"); break;
     }
+}
+
+void CarInfo::ShowCar(const CarUpgrade& u) {
+    SetTopSpeed(u.TopSpeed(), u.TopSpeed());
+    SetAcceleration(u.Acceleration(), u.Acceleration());
+    SetHandling(u.Handling(), u.Handling());
+    SetPower(u.Power(), u.Power());
+    SetWeight(u.Weight(), u.Weight());
+    if (engine::Drivetrain* d = u.FindDrivetrain()) SetDrive(d->driveType);
 }

@@ -12,6 +12,8 @@ class RectTransform;
 class Text;
 } // namespace engine
 
+class CarUpgrade;
+
 class CarInfo : public engine::Component {
 public:
     // Stat 0 is top speed, 1 acceleration, 2 handling.
@@ -28,6 +30,8 @@ public:
     void SetPower(float current, float next);   // horsepower
     void SetWeight(float current, float next);  // kilograms
     void SetDrive(engine::DriveType drive);
+    // Every stat of the car as it stands, with no gain or loss marked.
+    void ShowCar(const CarUpgrade& car);
 
     void Start() override;
 

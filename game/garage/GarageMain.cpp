@@ -196,13 +196,7 @@ void GarageMain::ActivateCarsMenu(bool a) {
     if (!carInfo) return;
     carInfo->Activate(a);
     if (!a || !car || !car->upgrade) return;
-    const CarUpgrade& u = *car->upgrade;
-    carInfo->SetTopSpeed(u.TopSpeed(), u.TopSpeed());
-    carInfo->SetAcceleration(u.Acceleration(), u.Acceleration());
-    carInfo->SetHandling(u.Handling(), u.Handling());
-    carInfo->SetPower(u.Power(), u.Power());
-    carInfo->SetWeight(u.Weight(), u.Weight());
-    if (Drivetrain* d = u.FindDrivetrain()) carInfo->SetDrive(d->driveType);
+    carInfo->ShowCar(*car->upgrade);
 }
 
 // --- main menu entries ---

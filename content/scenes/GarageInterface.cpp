@@ -1,5 +1,6 @@
 #include "content/scenes/GarageInterface.h"
 
+#include "content/scenes/GarageTuningPanel.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
@@ -254,8 +255,8 @@ void MakeGarageInterface(GarageMain& g, Settings* settings) {
     TopBar(g, forMenus, settings);
     MainMenu(g, forMenus);
     g.upgradeMenu = MenuPanel("upgradeMenu", forMenus, "性能升级");
-    g.tuningMenu = MenuPanel("tuningMenu", forMenus, "车身套件");
-    g.wheelsMenu = MenuPanel("wheelsMenu", forMenus, "轮毂");
+    g.tuningMenu = MakeGarageTuningPanel(g, forMenus);
+    g.wheelsMenu = MakeGarageWheelsPanel(g, forMenus);
     g.paintMenu = MenuPanel("paintMenu", forMenus, "喷漆");
     g.decalsLayersMenu = MenuPanel("decalsLayersMenu", forMenus, "贴花图层");
     g.decalsEditMenu = MenuPanel("decalsEditMenu", forMenus, "贴花编辑");

@@ -238,7 +238,8 @@ void Drum(GarageMain& g, Object* parent) {
     frame->SetActive(false);
     g.list = list;
 
-    Button* side = MakeButton("wheelsSideObj", parent, {1, 0.5f}, {-115, -120}, {200, 44}, "", false);
+    // Above the drum: below it the toggle would cover the buy buttons.
+    Button* side = MakeButton("wheelsSideObj", parent, {1, 0.5f}, {-115, 140}, {200, 44}, "", false);
     g.wheelsSideText = side->GetObject()->Find("Text")->GetComponent<Text>();
     g.wheelsSideText->text = Translate::WheelsSide(CarTuningParts::WheelsSide::All);
     Bind(side, g, &GarageMain::WheelsSide);

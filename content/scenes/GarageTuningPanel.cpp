@@ -23,13 +23,14 @@ using namespace content::ui;
 namespace content {
 namespace {
 
-constexpr float kRowStep = 38, kRowHeight = 34, kPanelWidth = 190;
+constexpr float kRowStep = 34, kRowHeight = 30, kPanelWidth = 190;
 
 Object* EntriesPanel(const char* name, Object* parent, const std::string& title, int rows) {
-    float h = 50 + kRowStep * float(rows);
-    Object* panel = MakeRect(name, parent, {0, 0.5f}, {110, -10}, {kPanelWidth, h});
+    float h = 44 + kRowStep * float(rows);
+    // Under the top bar, however many rows.
+    Object* panel = MakeRect(name, parent, {0, 1}, {110, -70 - h / 2}, {kPanelWidth, h});
     AddPanel(panel);
-    Object* t = MakeRect("Title", panel, {0.5f, 1}, {0, -22}, {180, 30});
+    Object* t = MakeRect("Title", panel, {0.5f, 1}, {0, -20}, {180, 30});
     MakeLabel("Text", t, title, 20);
     panel->SetActive(false);
     return panel;
@@ -38,7 +39,7 @@ Object* EntriesPanel(const char* name, Object* parent, const std::string& title,
 // One entry of a menu; until `level` is reached a notice over it takes its taps.
 void Entry(Object* panel, OpensAtLevelTip& tip, int row, const std::string& name, const std::string& label, int level,
            std::function<void()> action) {
-    float y = -50 - kRowStep * float(row) - kRowHeight / 2;
+    float y = -40 - kRowStep * float(row) - kRowHeight / 2;
     Button* b = MakeButton(name, panel, {0.5f, 1}, {0, y}, {180, kRowHeight}, label, false);
     b->onClick.AddListener(std::move(action));
     if (level <= 1) return;
@@ -130,7 +131,7 @@ Object* MakeGarageWheelsPanel(GarageMain& g, Object* parent) {
         Entry(panel, *tip, set, "wheelsSet" + std::to_string(set), Translate::Get("wheelsPackTitle") + " " + std::to_string(set + 1),
               RacerLevel::wheelsPacks[size_t(set)], [menu, set] { menu->WheelsSet(set); });
 
-    Button* inches = MakeButton("inchesObj", parent, {1, 0.5f}, {-115, 140}, {200, 44}, "", false);
+    Button* inches = MakeButton("inchesObj", parent, {0, 0}, {330, 125}, {220, 44}, "", false);
     inches->onClick.AddListener([menu] { menu->WheelsInches(); });
     menu->inchesText = inches->GetObject()->Find("Text")->GetComponent<Text>();
     menu->inchesObj = inches->GetObject();

@@ -24,6 +24,8 @@ namespace content {
 namespace {
 
 constexpr float kRowStep = 34, kRowHeight = 30, kPanelWidth = 190;
+// The slider column, narrow so the wheels the fitment views look at stay in sight.
+constexpr float kSlidersX = 300, kSlidersWidth = 170;
 
 Object* EntriesPanel(const char* name, Object* parent, const std::string& title, int rows) {
     float h = 44 + kRowStep * float(rows);
@@ -58,20 +60,20 @@ void Entry(Object* panel, OpensAtLevelTip& tip, int row, const std::string& name
 // A box of sliders in the lower middle, clear of the drum and the buy button.
 Object* SliderBox(const char* name, Object* parent, int sliders) {
     float h = 16 + 58 * float(sliders);
-    Object* box = MakeRect(name, parent, {0, 0}, {330, 24 + h / 2}, {230, h});
+    Object* box = MakeRect(name, parent, {0, 0}, {kSlidersX, 24 + h / 2}, {kSlidersWidth, h});
     AddPanel(box);
     box->SetActive(false);
     return box;
 }
 
 Slider* BoxSlider(Object* box, int i, const std::string& name, const std::string& key, records::IntRange range) {
-    return MakeSlider(name, box, {0.5f, 1}, {0, -36 - 58 * float(i)}, 200, Translate::Get(key), float(range.min),
+    return MakeSlider(name, box, {0.5f, 1}, {0, -36 - 58 * float(i)}, kSlidersWidth - 24, Translate::Get(key), float(range.min),
                       float(range.max), false);
 }
 
 // A slider shown and hidden on its own, on a panel of its own.
 Slider* LoneSlider(Object* parent, const std::string& name, const std::string& key, records::IntRange range) {
-    Slider* s = MakeSlider(name, parent, {0, 0}, {330, 60}, 220, Translate::Get(key), float(range.min), float(range.max), false);
+    Slider* s = MakeSlider(name, parent, {0, 0}, {kSlidersX, 60}, kSlidersWidth, Translate::Get(key), float(range.min), float(range.max), false);
     AddPanel(s->GetObject());
     s->GetObject()->SetActive(false);
     return s;
@@ -131,7 +133,7 @@ Object* MakeGarageWheelsPanel(GarageMain& g, Object* parent) {
         Entry(panel, *tip, set, "wheelsSet" + std::to_string(set), Translate::Get("wheelsPackTitle") + " " + std::to_string(set + 1),
               RacerLevel::wheelsPacks[size_t(set)], [menu, set] { menu->WheelsSet(set); });
 
-    Button* inches = MakeButton("inchesObj", parent, {0, 0}, {330, 125}, {220, 44}, "", false);
+    Button* inches = MakeButton("inchesObj", parent, {0, 0}, {kSlidersX, 125}, {kSlidersWidth, 44}, "", false);
     inches->onClick.AddListener([menu] { menu->WheelsInches(); });
     menu->inchesText = inches->GetObject()->Find("Text")->GetComponent<Text>();
     menu->inchesObj = inches->GetObject();

@@ -220,7 +220,7 @@ void GarageTuning::TuningExhaustTip() {
 // --- sliders ---
 
 void GarageTuning::FlyBySide(const CamViewParameters& all, const CamViewParameters& rear, const CamViewParameters& front) {
-    if (!garage->onWheelsSideChanged) return;
+    if (!garage || !garage->onWheelsSideChanged) return;
     auto& event = *garage->onWheelsSideChanged;
     event.RemoveAllListeners();
     auto fly = [this, &all, &rear, &front] {
@@ -233,59 +233,50 @@ void GarageTuning::FlyBySide(const CamViewParameters& all, const CamViewParamete
     fly();
 }
 
-void GarageTuning::TuningClearance() {
+void GarageTuning::SliderEntry(Part part, std::initializer_list<Slider*> controls,
+                               std::function<void(CarTuningNew&, const CarData&)> action) {
     if (garage && garage->list) garage->list->Activate(false);
-    TuningPartClicked(Part::Clearance);
-    auto action = [this] {
+    TuningPartClicked(part);
+    auto run = [this, action] {
         CarTuningNew* t = Tuning();
         const CarData* stored = Stored();
-        if (!t || !stored) return;
-        std::int32_t c = sliders::Value(clearanceSlider.Get()), a = sliders::Value(clearanceAngleSlider.Get());
-        t->SetClearance(c, a);
-        PurchaseTuning(Price::clearance, c != stored->clearance || a != stored->clearanceAngle);
+        if (t && stored) action(*t, *stored);
     };
-    action();
-    sliders::Bind(clearanceSlider.Get(), action);
-    sliders::Bind(clearanceAngleSlider.Get(), action);
+    run();
+    for (Slider* s : controls) sliders::Bind(s, run);
+}
+
+void GarageTuning::TuningClearance() {
+    SliderEntry(Part::Clearance, {clearanceSlider.Get(), clearanceAngleSlider.Get()},
+                [this](CarTuningNew& t, const CarData& s) {
+                    std::int32_t c = sliders::Value(clearanceSlider.Get()), a = sliders::Value(clearanceAngleSlider.Get());
+                    t.SetClearance(c, a);
+                    PurchaseTuning(Price::clearance, c != s.clearance || a != s.clearanceAngle);
+                });
 }
 
 void GarageTuning::TuningWheelsSetup() {
-    if (garage && garage->list) garage->list->Activate(false);
-    TuningPartClicked(Part::WheelsSetup);
-    auto action = [this] {
-        CarTuningNew* t = Tuning();
-        const CarData* s = Stored();
-        if (!t || !s) return;
-        std::int32_t tf = sliders::Value(trackWidthFrontSlider.Get()), tr = sliders::Value(trackWidthRearSlider.Get());
-        std::int32_t cf = sliders::Value(camberFrontSlider.Get()), cr = sliders::Value(camberRearSlider.Get());
-        t->SetWheelsSetup(tf, tr, cf, cr);
-        bool changed = tf != s->wheelsTrackWidthFront || tr != s->wheelsTrackWidthRear ||
-                       cf != s->wheelsCamberFront || cr != s->wheelsCamberRear;
-        PurchaseTuning(Price::wheelsSetup, changed);
-    };
-    action();
-    for (auto* s : {trackWidthFrontSlider.Get(), trackWidthRearSlider.Get(), camberFrontSlider.Get(), camberRearSlider.Get()})
-        sliders::Bind(s, action);
-    if (garage)
-        FlyBySide(CameraAnimation::wheelsSetupAllVP, CameraAnimation::wheelsSetupRearVP, CameraAnimation::wheelsSetupFrontVP);
+    SliderEntry(Part::WheelsSetup,
+                {trackWidthFrontSlider.Get(), trackWidthRearSlider.Get(), camberFrontSlider.Get(), camberRearSlider.Get()},
+                [this](CarTuningNew& t, const CarData& s) {
+                    std::int32_t tf = sliders::Value(trackWidthFrontSlider.Get()), tr = sliders::Value(trackWidthRearSlider.Get());
+                    std::int32_t cf = sliders::Value(camberFrontSlider.Get()), cr = sliders::Value(camberRearSlider.Get());
+                    t.SetWheelsSetup(tf, tr, cf, cr);
+                    bool changed = tf != s.wheelsTrackWidthFront || tr != s.wheelsTrackWidthRear ||
+                                   cf != s.wheelsCamberFront || cr != s.wheelsCamberRear;
+                    PurchaseTuning(Price::wheelsSetup, changed);
+                });
+    FlyBySide(CameraAnimation::wheelsSetupAllVP, CameraAnimation::wheelsSetupRearVP, CameraAnimation::wheelsSetupFrontVP);
 }
 
 void GarageTuning::TuningBrakesAngle() {
-    if (garage && garage->list) garage->list->Activate(false);
-    TuningPartClicked(Part::BrakesAngle);
-    auto action = [this] {
-        CarTuningNew* t = Tuning();
-        const CarData* s = Stored();
-        if (!t || !s) return;
-        std::int32_t f = sliders::Value(brakesAngleFrontSlider.Get()), r = sliders::Value(brakesAngleRearSlider.Get());
-        t->SetBrakesAngle(f, r);
-        PurchaseTuning(Price::brakesAngle, f != s->brakesAngleFront || r != s->brakesAngleRear);
-    };
-    action();
-    sliders::Bind(brakesAngleFrontSlider.Get(), action);
-    sliders::Bind(brakesAngleRearSlider.Get(), action);
-    if (garage)
-        FlyBySide(CameraAnimation::brakesAngleAllVP, CameraAnimation::brakesAngleRearVP, CameraAnimation::brakesAngleFrontVP);
+    SliderEntry(Part::BrakesAngle, {brakesAngleFrontSlider.Get(), brakesAngleRearSlider.Get()},
+                [this](CarTuningNew& t, const CarData& s) {
+                    std::int32_t f = sliders::Value(brakesAngleFrontSlider.Get()), r = sliders::Value(brakesAngleRearSlider.Get());
+                    t.SetBrakesAngle(f, r);
+                    PurchaseTuning(Price::brakesAngle, f != s.brakesAngleFront || r != s.brakesAngleRear);
+                });
+    FlyBySide(CameraAnimation::brakesAngleAllVP, CameraAnimation::brakesAngleRearVP, CameraAnimation::brakesAngleFrontVP);
 }
 
 // --- leaving ---

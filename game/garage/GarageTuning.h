@@ -8,6 +8,8 @@
 #include "game/car/components/CarTuningNew.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -52,6 +54,9 @@ private:
     void Fly(const CamViewParameters& view) const;
     void BodyPart(Part part, const std::string& key, std::int32_t listPrice);
     void ExhaustOffer();
+    // Hides the drum, opens the entry and runs `action` now and on every move of its sliders.
+    void SliderEntry(Part part, std::initializer_list<engine::Slider*> controls,
+                     std::function<void(CarTuningNew&, const CarData&)> action);
     void FlyBySide(const CamViewParameters& all, const CamViewParameters& rear, const CamViewParameters& front);
     void ShowVideoButton(bool show) const;
 };

@@ -10,6 +10,8 @@
 #include "game/car/components/CarPaint.h"
 #include "game/car/components/CarSaveNew.h"
 #include "game/car/components/CarTuningNew.h"
+#include "game/garage/CameraAnimation.h"
+#include "game/garage/CarViewCamera.h"
 #include "game/garage/GarageTuning.h"
 #include "game/garage/GarageWheels.h"
 #include "game/garage/HorizontalList.h"
@@ -327,4 +329,29 @@ TEST_F(BodyKitMenu, TheWheelSetButtonsFeedTheHiddenShortcut) {
     garage->MainMenuWheels();
     for (std::int32_t n : garage->touchArray) wheels->WheelsSet(n - 1);
     EXPECT_EQ(PlayerData::data->money, 1000000);
+}
+
+TEST_F(BodyKitMenu, EachEntryFliesToItsViewAndTheFitmentViewFollowsTheSide) {
+    OpenMenus();
+    garage->MainMenuTuning();
+    struct Case {
+        void (GarageTuning::*entry)();
+        const CamViewParameters* view;
+    } cases[] = {{&GarageTuning::TuningFrontBumper, &CameraAnimation::bumperFVP},
+                 {&GarageTuning::TuningRearBumper, &CameraAnimation::bumperRVP},
+                 {&GarageTuning::TuningHood, &CameraAnimation::hoodVP},
+                 {&GarageTuning::TuningSkirt, &CameraAnimation::skirtVP},
+                 {&GarageTuning::TuningWing, &CameraAnimation::wingVP},
+                 {&GarageTuning::TuningExhaustTip, &CameraAnimation::exhaustTipVP},
+                 {&GarageTuning::TuningClearance, &CameraAnimation::clearanceVP},
+                 {&GarageTuning::TuningWheelsSetup, &CameraAnimation::wheelsSetupAllVP},
+                 {&GarageTuning::TuningBrakesAngle, &CameraAnimation::brakesAngleAllVP}};
+    for (const Case& c : cases) {
+        (kit->*c.entry)();
+        EXPECT_EQ(garage->viewCam->camVP.position, c.view->position);
+        EXPECT_EQ(garage->viewCam->camVP.distance, c.view->distance);
+    }
+    garage->WheelsSide(); // Rear
+    EXPECT_EQ(garage->viewCam->camVP.position, CameraAnimation::brakesAngleRearVP.position);
+    EXPECT_EQ(garage->viewCam->camVP.distance, CameraAnimation::brakesAngleRearVP.distance);
 }

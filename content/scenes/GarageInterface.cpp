@@ -1,6 +1,7 @@
 #include "content/scenes/GarageInterface.h"
 
 #include "content/scenes/CarInfoPanel.h"
+#include "content/scenes/GarageTuningPanel.h"
 #include "content/scenes/GarageUpgradePanel.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
@@ -210,7 +211,8 @@ void Drum(GarageMain& g, Object* parent) {
     frame->SetActive(false);
     g.list = list;
 
-    Button* side = MakeButton("wheelsSideObj", parent, {1, 0.5f}, {-115, -120}, {200, 44}, "", false);
+    // Above the drum: below it the toggle would cover the buy buttons.
+    Button* side = MakeButton("wheelsSideObj", parent, {1, 0.5f}, {-115, 140}, {200, 44}, "", false);
     g.wheelsSideText = side->GetObject()->Find("Text")->GetComponent<Text>();
     g.wheelsSideText->text = Translate::WheelsSide(CarTuningParts::WheelsSide::All);
     Bind(side, g, &GarageMain::WheelsSide);
@@ -227,8 +229,8 @@ void MakeGarageInterface(GarageMain& g, Settings* settings) {
     TopBar(g, forMenus, settings);
     MainMenu(g, forMenus);
     g.upgradeMenu = MakeGarageUpgradePanel(g, forMenus);
-    g.tuningMenu = MenuPanel("tuningMenu", forMenus, "车身套件");
-    g.wheelsMenu = MenuPanel("wheelsMenu", forMenus, "轮毂");
+    g.tuningMenu = MakeGarageTuningPanel(g, forMenus);
+    g.wheelsMenu = MakeGarageWheelsPanel(g, forMenus);
     g.paintMenu = MenuPanel("paintMenu", forMenus, "喷漆");
     g.decalsLayersMenu = MenuPanel("decalsLayersMenu", forMenus, "贴花图层");
     g.decalsEditMenu = MenuPanel("decalsEditMenu", forMenus, "贴花编辑");

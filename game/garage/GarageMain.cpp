@@ -20,6 +20,8 @@
 #include "game/garage/CarInfo.h"
 #include "game/garage/CarSale.h"
 #include "game/garage/CarViewCamera.h"
+#include "game/garage/GarageTuning.h"
+#include "game/garage/GarageWheels.h"
 #include "game/garage/HorizontalList.h"
 #include "game/garage/LoadCar.h"
 #include "game/garage/RacerLevelBadge.h"
@@ -87,6 +89,10 @@ void GarageMain::OnCarLoaded() {
     StartTuning();
     StartPaint();
     StartDecals();
+}
+
+void GarageMain::StartTuning() {
+    if (auto* menu = GetObject()->GetComponent<GarageWheels>()) menu->StartTuning();
 }
 
 void GarageMain::OnCarChanged() {
@@ -250,11 +256,17 @@ void GarageMain::Back() {
         ActivateUpgradeMenu(false);
         BackToMainMenu();
     } else if (inTuning) {
-        if (save) save->LoadTuning();
+        if (auto* menu = GetObject()->GetComponent<GarageTuning>())
+            menu->Leave();
+        else if (save)
+            save->LoadTuning();
         ActivateTuningMenu(false);
         BackToMainMenu();
     } else if (inWheels) {
-        if (save) save->LoadAllWheels();
+        if (auto* menu = GetObject()->GetComponent<GarageWheels>())
+            menu->Leave();
+        else if (save)
+            save->LoadAllWheels();
         ActivateWheelsMenu(false);
         BackToMainMenu();
     } else if (inPaint) {

@@ -114,7 +114,7 @@ public:
 
     // The menus' own steps, filled in by their menus.
     void StartUpgrade();
-    void StartTuning() {}
+    void StartTuning();
     void StartPaint() {}
     void StartDecals() {}
     void InitDecals() {}

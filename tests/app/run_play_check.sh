@@ -266,6 +266,61 @@ EOF
   [ "$(field money)" = '"money":7000' ] || fail "money: $(field money)"
   grep -q 'carIndex:1   carName:cooper_s   carindexinfo:carIndex1' "$dir/data/log.txt" || fail "no browse line in the log"
   ;;
+bodykit_kept_after_restart)
+  # A car, and the experience of a racer who has every body kit entry and wheel set.
+  play buy --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying the car: exit $rc"
+  "$save" show "$dir/data/player" | sed 's/"racerLevel": [0-9]*/"racerLevel": 2000/; s/"money": [0-9]*/"money": 50000/' > "$dir/racer.json"
+  "$save" write-json "$dir/racer.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  play kit --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap tuningButton
+tap frontBumperButton
+expect list
+key Down
+wait 1
+expect buyButton
+shot DIR/bumper.png
+tap buyButton
+tap Yes
+expect-not buyButton
+tap backButton
+tap wheelsButton
+tap wheelsSet2
+key Down
+key Down
+wait 1
+tap inchesObj
+tap inchesObj
+wait 1
+expect buyButton
+shot DIR/rims.png
+tap buyButton
+tap Yes
+expect-not buyButton
+tap backButton
+EOF
+  [ $rc = 0 ] || fail "buying a bumper and rims: exit $rc"
+  # After a restart the car file holds both, and the garage shows them without an offer.
+  play again --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap tuningButton
+tap frontBumperButton
+expect list
+expect-not buyButton
+shot DIR/again.png
+EOF
+  [ $rc = 0 ] || fail "after the restart: exit $rc"
+  "$save" show "$dir/data/celica_1" | tr -d ' \n' > "$dir/car.json"
+  for kv in '"bumperF":1' '"wheelsRear":16' '"wheelsFront":16' '"inchesRear":18' '"inchesFront":18'; do
+    grep -q "$kv" "$dir/car.json" || fail "car file lacks $kv: $(head -c 600 "$dir/car.json")"
+  done
+  ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "ok: $case"

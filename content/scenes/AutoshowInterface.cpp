@@ -157,8 +157,11 @@ void BuyRow(Autoshow& d, Object* canvas) {
     Object* price = MakeRect("PriceBox", canvas, {1, 0}, {-345, 125}, {150, 48});
     AddPanel(price);
     d.priceText = MakeLabel("priceText", price, "", 24, TextAnchor::MiddleCenter, palette::accent);
-    MakeButton("Buy", canvas, {1, 0}, {-195, 125}, {130, 52}, "购买")->onClick.AddListener([dealer] { dealer->BuyClicked(); });
+    Button* buy = MakeButton("Buy", canvas, {1, 0}, {-195, 125}, {130, 52}, "购买");
+    buy->onClick.AddListener([dealer] { dealer->BuyClicked(); });
+    d.buyButton = buy;
     Button* video = MakeButton("buyVideoButton", canvas, {1, 0}, {-65, 125}, {110, 52}, "", false);
+    d.videoButton = video;
     video->onClick.AddListener([dealer] { dealer->BuyLookVideoClicked(); });
     video->GetObject()->Find("Text")->GetComponent<Text>()->text = "▶ 视频";
     video->GetObject()->Find("Text")->GetComponent<RectTransform>()->anchoredPosition = {0, 8};

@@ -46,7 +46,12 @@ void Autoshow::Start() {
     RefreshBuyLock();
 }
 
-void Autoshow::Update() { Keys(); }
+void Autoshow::Update() {
+    const bool ready = loadCar && !loadCar->IsCarLoading && loadCar->car;
+    if (buyButton) buyButton->interactable = ready;
+    if (videoButton) videoButton->interactable = ready;
+    Keys();
+}
 
 std::int32_t Autoshow::CarCount() const { return listRoot ? listRoot->ChildCount() : 0; }
 

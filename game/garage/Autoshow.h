@@ -11,6 +11,7 @@
 #include <string>
 
 namespace engine {
+class Button;
 class AudioSource;
 class Object;
 class Text;
@@ -30,6 +31,8 @@ public:
     engine::Ref<engine::Text> moneyText, priceText, LookVideoText;
     std::string carindexinfo = "carIndex0";
     engine::Ref<LoadCar> loadCar;
+    // Taken out of reach while the shown car loads: it could not be bought yet.
+    engine::Ref<engine::Button> buyButton, videoButton;
     Game* game = nullptr;
     std::int32_t carIndex = 0;
     engine::Ref<engine::AudioSource> buyCarSound;

@@ -1,5 +1,6 @@
 #include "content/scenes/GarageInterface.h"
 
+#include "content/scenes/GaragePaintPanel.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
@@ -256,7 +257,7 @@ void MakeGarageInterface(GarageMain& g, Settings* settings) {
     g.upgradeMenu = MenuPanel("upgradeMenu", forMenus, "性能升级");
     g.tuningMenu = MenuPanel("tuningMenu", forMenus, "车身套件");
     g.wheelsMenu = MenuPanel("wheelsMenu", forMenus, "轮毂");
-    g.paintMenu = MenuPanel("paintMenu", forMenus, "喷漆");
+    g.paintMenu = MakeGaragePaintPanel(g, forMenus);
     g.decalsLayersMenu = MenuPanel("decalsLayersMenu", forMenus, "贴花图层");
     g.decalsEditMenu = MenuPanel("decalsEditMenu", forMenus, "贴花编辑");
     CarsMenu(g, forMenus);

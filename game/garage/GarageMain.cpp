@@ -23,6 +23,7 @@
 #include "game/garage/HorizontalList.h"
 #include "game/garage/LoadCar.h"
 #include "game/garage/RacerLevelBadge.h"
+#include "game/garage/PaintMenu.h"
 #include "game/garage/RecentColors.h"
 #include "game/records/PlayerData.h"
 #include "game/records/RacerLevel.h"
@@ -89,7 +90,7 @@ void GarageMain::OnCarLoaded() {
 }
 
 void GarageMain::OnCarChanged() {
-    RecentColors::Clear();
+    if (paint && paint->recentColors) paint->recentColors->Reset();
     OnCarLoaded();
     MainMenuCars();
 }
@@ -168,6 +169,11 @@ void GarageMain::ActivatePaintMenu(bool a) {
     inPaint = a;
     Show(paintMenu, a);
     Show(paintResetButton, a);
+    if (paint) paint->ActivatePaintMenu(a);
+}
+
+void GarageMain::StartPaint() {
+    if (paint) paint->StartPaint();
 }
 
 void GarageMain::ActivateDecalsLayersMenu(bool a) {

@@ -182,20 +182,20 @@ constexpr Entry kEntries[] = {
 };
 
 void PartList(PaintMenu& menu, Object* root) {
-    Object* list = MakeRect("paintParts", root, {0, 0.5f}, {115, -20}, {210, 340});
+    Object* list = MakeRect("paintParts", root, {0, 0.5f}, {115, 5}, {210, 320});
     AddPanel(list);
     auto* tip = list->AddComponent<OpensAtLevelTip>();
     PaintMenu* m = &menu;
     int i = 0;
     for (const Entry& e : kEntries) {
-        Vec2 pos(i % 2 == 0 ? -52.f : 52.f, 150.f - 36.f * float(i / 2));
+        Vec2 pos(i % 2 == 0 ? -52.f : 52.f, 136.f - 34.f * float(i / 2));
         Part part = e.part;
-        MakeButton(e.name, list, {0.5f, 0.5f}, pos, {100, 32}, e.label, false)->onClick.AddListener([m, part] {
+        MakeButton(e.name, list, {0.5f, 0.5f}, pos, {100, 30}, e.label, false)->onClick.AddListener([m, part] {
             m->PartClicked(part);
         });
         if (e.level > 1) {
             // Over the entry, taking its taps until the level opens it.
-            Object* lock = MakeRect(std::string(e.name) + "Lock", list, {0.5f, 0.5f}, pos, {100, 32});
+            Object* lock = MakeRect(std::string(e.name) + "Lock", list, {0.5f, 0.5f}, pos, {100, 30});
             AddPanel(lock, palette::panelSolid);
             MakeLabel("Text", lock, std::to_string(e.level) + " 级解锁", 14, TextAnchor::MiddleCenter, palette::textDim);
             Object* fresh = MakeRect(std::string(e.name) + "New", list, {0.5f, 0.5f}, pos + Vec2(38, 12), {26, 14});
@@ -218,8 +218,8 @@ Object* MakeGaragePaintPanel(GarageMain& g, Object* parent) {
     menu->garage = &g;
     g.paint = menu;
     PartList(*menu, root);
-    menu->color1Pick = MakeColorPick("color1Pick", root, {-330, 330}, "颜色");
-    menu->color2Pick = MakeColorPick("color2Pick", root, {-115, 330}, "第二颜色");
+    menu->color1Pick = MakeColorPick("color1Pick", root, {-330, 280}, "颜色");
+    menu->color2Pick = MakeColorPick("color2Pick", root, {-115, 280}, "第二颜色");
     menu->recentColors = MakeRecentColors(root);
     menu->materialPick = MakeMaterialPick(root);
 
@@ -230,7 +230,7 @@ Object* MakeGaragePaintPanel(GarageMain& g, Object* parent) {
     menu->neonTypeObj = neon->GetObject();
 
     // Beside the menu rather than in it, so it shows whatever part is picked.
-    Button* reset = MakeButton("resetPaintObj", parent, {0, 0}, {115, 45}, {180, 48}, "恢复默认", false);
+    Button* reset = MakeButton("resetPaintObj", parent, {0, 0}, {115, 35}, {170, 40}, "恢复默认", false);
     reset->onClick.AddListener([menu] { menu->PaintResetClicked(); });
     reset->GetObject()->SetActive(false);
     g.paintResetButton = reset->GetObject();

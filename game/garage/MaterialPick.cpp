@@ -8,8 +8,6 @@
 
 using namespace engine;
 
-void MaterialPick::Start() { paintsOpened = OpenedAt(RacerLevel::CurrentLevel()); }
-
 int MaterialPick::OpenedAt(int level) {
     int n = 1;
     for (int threshold : {RacerLevel::matPaint, RacerLevel::metallicPaint, RacerLevel::chameleonPaint, RacerLevel::perlPaint})
@@ -32,5 +30,7 @@ void MaterialPick::Clicked() {
 
 void MaterialPick::Activate(bool activate) {
     onMaterialClicked.RemoveAllListeners();
+    // The button waits hidden until a part is picked, and the level may have risen since.
+    if (activate) paintsOpened = OpenedAt(RacerLevel::CurrentLevel());
     if (materialImage) materialImage->GetObject()->SetActive(activate);
 }

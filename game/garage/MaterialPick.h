@@ -20,13 +20,12 @@ public:
     int paintsOpened = 1;
     engine::UIEvent<int> onMaterialClicked;
 
-    void Start() override;
     // How many finishes a racer level has opened.
     static int OpenedAt(int level);
     int GetMaterial() const { return material_; }
     void SetMaterial(int m);
     void Clicked();
-    // Forgets every listener, then shows or hides the button's image.
+    // Forgets every listener, counts the finishes opened, then shows or hides the button's image.
     void Activate(bool activate);
 
 private:

@@ -14,6 +14,7 @@
 #include "game/garage/PaintMenu.h"
 #include "game/garage/RecentColors.h"
 #include "game/records/Price.h"
+#include "game/shell/Dialogs.h"
 
 #include "tests/garage/GarageFixture.h"
 
@@ -173,6 +174,69 @@ TEST_F(PaintMenuScene, TheBuyButtonShowsExactlyWhenThePaintDiffers) {
     garage->car->paint->SetMaterial(0);
     menu->color1Pick->SetColor(menu->color1Pick->GetColor());
     EXPECT_FALSE(garage->buyButton->GetObject()->ActiveSelf());
+}
+
+TEST_F(PaintMenuScene, MetallicWheelPaintOnOneSideIsPricedAtHalf) {
+    OpenAt(4900);
+    garage->car->tuning->SetWheelsSide(Side::Front);
+    menu->PartClicked(Part::Wheels);
+    EXPECT_TRUE(garage->wheelsSideObj->ActiveSelf());
+    while (menu->materialPick->GetMaterial() != 2) menu->materialPick->Clicked();
+    ASSERT_TRUE(garage->buyButton->GetObject()->ActiveSelf());
+    EXPECT_EQ(garage->priceText->text, std::to_string(Price::Scaled(400, garage->car->priceKoef())));
+}
+
+TEST_F(PaintMenuScene, LeavingDropsWhatWasNotBought) {
+    OpenAt(4900);
+    Color before = garage->car->paint->GetPartColor(Part::Roof);
+    menu->PartClicked(Part::Roof);
+    menu->color1Pick->SetColor(Color(0, 0, 1));
+    ExpectColor(garage->car->paint->GetPartColor(Part::Roof), Color(0, 0, 1));
+    garage->Back();
+    ExpectColor(garage->car->paint->GetPartColor(Part::Roof), before);
+    EXPECT_FALSE(garage->buyButton->GetObject()->ActiveSelf());
+    EXPECT_FALSE(menu->color1Pick->GetObject()->ActiveSelf());
+}
+
+TEST_F(PaintMenuScene, BuyingTakesTheMoneyAndResetIsFree) {
+    OpenAt(4900);
+    menu->PartClicked(Part::Hood);
+    menu->color1Pick->SetColor(Color(1, 1, 0));
+    std::int32_t price = std::stoi(garage->priceText->text);
+    garage->buyButton->onClick.Invoke();
+    garage->dialogs->buttonYes->onClick.Invoke();
+    EXPECT_EQ(PlayerData::data->money, 100000 - price);
+    ExpectColor(Record().hoodPaint.color[0], Color(1, 1, 0));
+    menu->PaintResetClicked();
+    garage->dialogs->buttonYes->onClick.Invoke();
+    EXPECT_EQ(PlayerData::data->money, 100000 - price);
+    ExpectColor(Record().hoodPaint.color[0], garage->car->paint->defaultCarColor);
+    EXPECT_FALSE(menu->color1Pick->GetObject()->ActiveSelf());
+}
+
+TEST_F(PaintMenuScene, WithoutMoneyNothingIsStored) {
+    OpenAt(4900);
+    PlayerData::data->money = 10;
+    Color before = Record().hoodPaint.color[0];
+    menu->PartClicked(Part::Hood);
+    menu->color1Pick->SetColor(Color(1, 1, 0));
+    garage->buyButton->onClick.Invoke();
+    garage->dialogs->buttonYes->onClick.Invoke();
+    EXPECT_EQ(PlayerData::data->money, 10);
+    ExpectColor(Record().hoodPaint.color[0], before);
+    EXPECT_TRUE(garage->buyButton->GetObject()->ActiveSelf());
+}
+
+TEST_F(PaintMenuScene, NeonModeChangeAsksToBuy) {
+    OpenAt(4900);
+    menu->PartClicked(Part::Neon);
+    EXPECT_TRUE(menu->neonTypeObj->ActiveSelf());
+    EXPECT_FALSE(menu->materialPick->GetObject()->ActiveSelf());
+    EXPECT_FALSE(garage->buyButton->GetObject()->ActiveSelf());
+    menu->NeonTypeClicked();
+    EXPECT_EQ(garage->car->paint->GetNeonType(), 1);
+    EXPECT_TRUE(garage->buyButton->GetObject()->ActiveSelf());
+    EXPECT_EQ(garage->priceText->text, std::to_string(Price::Scaled(Price::neon, garage->car->priceKoef())));
 }
 
 } // namespace

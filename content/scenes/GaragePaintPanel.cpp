@@ -120,7 +120,7 @@ RecentColors* MakeRecentColors(Object* parent) {
     const Color defaults[] = {Color::White(), Color(0.1f, 0.1f, 0.1f), Color(0.8f, 0.05f, 0.05f), Color(1, 0.8f, 0),
                               Color(0.05f, 0.25f, 0.8f), Color(0.1f, 0.6f, 0.2f), Color(1, 0.45f, 0), Color(0.55f, 0.55f, 0.58f)};
     constexpr int count = sizeof(defaults) / sizeof(defaults[0]);
-    Object* row = MakeRect("recentColors", parent, {1, 0}, {-220, 190}, {36.f * count + 8, 40});
+    Object* row = MakeRect("recentColors", parent, {1, 0}, {-220, 160}, {36.f * count + 8, 40});
     AddPanel(row);
     std::vector<Ref<Button>> buttons;
     for (int i = 0; i < count; ++i) {

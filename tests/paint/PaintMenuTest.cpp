@@ -32,7 +32,7 @@ void ExpectColor(const Color& a, const Color& b) {
     EXPECT_NEAR(a.b, b.b, 1e-4f);
 }
 
-// The start of each hue sector, halfway through one, and the greys.
+// The start and the middle of each hue sector, and the greys.
 struct HsvCase {
     float h, s, v;
     Color rgb;
@@ -40,7 +40,9 @@ struct HsvCase {
 const HsvCase kHsv[] = {
     {0.f, 1, 1, {1, 0, 0}},         {1 / 6.f, 1, 1, {1, 1, 0}},      {2 / 6.f, 1, 1, {0, 1, 0}},
     {3 / 6.f, 1, 1, {0, 1, 1}},     {4 / 6.f, 1, 1, {0, 0, 1}},      {5 / 6.f, 1, 1, {1, 0, 1}},
-    {1 / 12.f, 1, 1, {1, 0.5f, 0}}, {11 / 12.f, 1, 1, {1, 0, 0.5f}}, {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f}},
+    {0.5f / 6, 1, 1, {1, 0.5f, 0}}, {1.5f / 6, 1, 1, {0.5f, 1, 0}}, {2.5f / 6, 1, 1, {0, 1, 0.5f}},
+    {3.5f / 6, 1, 1, {0, 0.5f, 1}}, {4.5f / 6, 1, 1, {0.5f, 0, 1}}, {5.5f / 6, 1, 1, {1, 0, 0.5f}},
+    {0.5f, 0.5f, 0.8f, {0.4f, 0.8f, 0.8f}},
     {0.f, 0, 0.5f, {0.5f, 0.5f, 0.5f}}, {0.f, 0, 0, {0, 0, 0}},
 };
 
@@ -71,12 +73,10 @@ protected:
 };
 
 TEST_F(RecentColorsTest, AColourAlreadyThereMovesToTheNewestPlace) {
-    recent->AddColor(Color(1, 0, 0));
-    ASSERT_EQ(recent->recentColors.size(), 3u);
-    EXPECT_EQ(recent->recentColors[0], Color(0, 1, 0));
-    EXPECT_EQ(recent->recentColors[2], Color(1, 0, 0));
+    recent->AddColor(Color(0, 1, 0));
+    EXPECT_EQ(recent->recentColors, (std::vector<Color>{Color(1, 0, 0), Color(0, 0, 1), Color(0, 1, 0)}));
     recent->AddColor(Color(1, 1, 1));
-    EXPECT_EQ(recent->recentColors, (std::vector<Color>{Color(0, 0, 1), Color(1, 0, 0), Color(1, 1, 1)}));
+    EXPECT_EQ(recent->recentColors, (std::vector<Color>{Color(0, 0, 1), Color(0, 1, 0), Color(1, 1, 1)}));
     recent->Reset();
     EXPECT_EQ(recent->recentColors, recent->defaultColors);
 }

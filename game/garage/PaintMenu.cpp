@@ -33,28 +33,6 @@ bool Same(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) < eps && std::abs(a.g - b.g) < eps && std::abs(a.b - b.b) < eps;
 }
 
-CarData::CarPaint* BodyRecord(CarData& d, Part p) {
-    switch (p) {
-    case Part::All: return &d.allCarPaint;
-    case Part::Body: return &d.carBodyPaint;
-    case Part::Roof: return &d.roofPaint;
-    case Part::Doors: return &d.doorsPaint;
-    case Part::Trunk: return &d.trunkPaint;
-    case Part::Mirrors: return &d.mirrorsPaint;
-    case Part::Wing: return &d.wingPaint;
-    case Part::Skirt: return &d.skirtPaint;
-    case Part::Hood: return &d.hoodPaint;
-    case Part::FrontBumper: return &d.frontBumperPaint;
-    case Part::RearBumper: return &d.rearBumperPaint;
-    default: return nullptr;
-    }
-}
-
-CarData::CarPaint& WheelRecord(CarData& d, Part p, bool rear) {
-    if (p == Part::Wheels) return rear ? d.wheelsRearPaint : d.wheelsFrontPaint;
-    if (p == Part::Rims) return rear ? d.rimsRearPaint : d.rimsFrontPaint;
-    return rear ? d.brakesRearPaint : d.brakesFrontPaint;
-}
 } // namespace
 
 CarPaint* PaintMenu::Paint() const { return garage && garage->car ? garage->car->paint : nullptr; }
@@ -257,7 +235,7 @@ bool PaintMenu::Changed(Part p) const {
     CarPaint* paint = Paint();
     CarSaveNew* save = paint ? garage->car->save : nullptr;
     if (!save || !save->data) return false;
-    CarData& d = *save->data;
+    const CarData& d = *save->data;
     Color c1 = Color1();
     int finish = materialPick ? materialPick->GetMaterial() : paint->GetMaterial();
     // The second colour counts only for the finishes that show it.
@@ -280,11 +258,11 @@ bool PaintMenu::Changed(Part p) const {
         if (p == Part::Wheels) parts.push_back(Part::Rims);
         for (Part q : parts)
             for (bool rear : axles)
-                if (differs(WheelRecord(d, q, rear))) return true;
+                if (differs(*save->WheelEntry(q, rear))) return true;
         return false;
     }
     default: {
-        CarData::CarPaint* e = BodyRecord(d, p);
+        const CarData::CarPaint* e = save->BodyEntry(p);
         return e && differs(*e);
     }
     }

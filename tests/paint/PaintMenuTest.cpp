@@ -6,6 +6,7 @@
 #include "engine/services/Publisher.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/car/Car.h"
 #include "game/car/components/CarSaveNew.h"
@@ -237,6 +238,34 @@ TEST_F(PaintMenuScene, NeonModeChangeAsksToBuy) {
     EXPECT_EQ(garage->car->paint->GetNeonType(), 1);
     EXPECT_TRUE(garage->buyButton->GetObject()->ActiveSelf());
     EXPECT_EQ(garage->priceText->text, std::to_string(Price::Scaled(Price::neon, garage->car->priceKoef())));
+}
+
+// A finger on the picker: a press on the hue bar and a drag over the square that runs past its
+// corner, as a player paints; the car follows at once.
+TEST_F(PaintMenuScene, AFingerDragOnThePickerPaintsTheCar) {
+    OpenAt(4900);
+    menu->PartClicked(Part::Roof);
+    rt->StepFrames(1);
+    auto touch = [&](TouchPhase phase, Vec2 at) {
+        Input::InjectTouch(0, phase, at);
+        rt->Step(1 / 60.f);
+    };
+    Rect bar = menu->color1Pick->rectH->ScreenRect();
+    touch(TouchPhase::Began, {bar.x + bar.width / 2, bar.y + bar.height / 2});
+    touch(TouchPhase::Ended, {bar.x + bar.width / 2, bar.y + bar.height / 2});
+    EXPECT_NEAR(menu->color1Pick->H, 0.5f, 0.02f);
+
+    Rect square = menu->color1Pick->rectSV->ScreenRect();
+    Vec2 from(square.x + square.width / 4, square.y + square.height / 4);
+    touch(TouchPhase::Began, from);
+    EXPECT_NEAR(menu->color1Pick->S, 0.25f, 0.02f);
+    EXPECT_NEAR(menu->color1Pick->V, 0.25f, 0.02f);
+    for (int i = 1; i <= 10; ++i) touch(TouchPhase::Moved, from + Vec2(float(i) * square.width / 8, float(i) * square.height / 8));
+    touch(TouchPhase::Ended, from + Vec2(square.width * 1.25f, square.height * 1.25f));
+    EXPECT_FLOAT_EQ(menu->color1Pick->S, 1);
+    EXPECT_FLOAT_EQ(menu->color1Pick->V, 1);
+    ExpectColor(garage->car->paint->GetPartColor(Part::Roof), ColorPick::FromHSV(menu->color1Pick->H, 1, 1));
+    EXPECT_TRUE(garage->buyButton->GetObject()->ActiveSelf());
 }
 
 } // namespace

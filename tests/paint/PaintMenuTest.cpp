@@ -268,4 +268,19 @@ TEST_F(PaintMenuScene, AFingerDragOnThePickerPaintsTheCar) {
     EXPECT_TRUE(garage->buyButton->GetObject()->ActiveSelf());
 }
 
+TEST_F(PaintMenuScene, TheCarsStoredColoursAreTheRecentOnesWithTheWholeCarNewest) {
+    OpenAt(4900);
+    const std::vector<Color>& recent = menu->recentColors->recentColors;
+    Record().allCarPaint.color[0] = Color(0.3f, 0.6f, 0.9f);
+    Record().carBodyPaint.color[0] = Color(0.9f, 0.6f, 0.3f);
+    menu->recentColors->Reset();
+    garage->StartPaint();
+    ASSERT_EQ(int(recent.size()), menu->recentColors->maxColors);
+    EXPECT_EQ(recent.back(), Color(0.3f, 0.6f, 0.9f));
+    EXPECT_EQ(recent[recent.size() - 2], Color(0.9f, 0.6f, 0.3f));
+    menu->PartClicked(Part::Hood);
+    menu->recentColors->Selected(0);
+    ExpectColor(garage->car->paint->GetPartColor(Part::Hood), recent[0]);
+}
+
 } // namespace

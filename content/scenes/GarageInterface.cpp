@@ -1,6 +1,7 @@
 #include "content/scenes/GarageInterface.h"
 
 #include "content/scenes/CarInfoPanel.h"
+#include "content/scenes/GaragePaintPanel.h"
 #include "content/scenes/GarageTuningPanel.h"
 #include "content/scenes/GarageUpgradePanel.h"
 #include "content/scenes/SceneParts.h"
@@ -231,7 +232,7 @@ void MakeGarageInterface(GarageMain& g, Settings* settings) {
     g.upgradeMenu = MakeGarageUpgradePanel(g, forMenus);
     g.tuningMenu = MakeGarageTuningPanel(g, forMenus);
     g.wheelsMenu = MakeGarageWheelsPanel(g, forMenus);
-    g.paintMenu = MenuPanel("paintMenu", forMenus, "喷漆");
+    g.paintMenu = MakeGaragePaintPanel(g, forMenus);
     g.decalsLayersMenu = MenuPanel("decalsLayersMenu", forMenus, "贴花图层");
     g.decalsEditMenu = MenuPanel("decalsEditMenu", forMenus, "贴花编辑");
     CarsMenu(g, forMenus);

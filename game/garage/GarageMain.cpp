@@ -25,6 +25,7 @@
 #include "game/garage/HorizontalList.h"
 #include "game/garage/LoadCar.h"
 #include "game/garage/RacerLevelBadge.h"
+#include "game/garage/PaintMenu.h"
 #include "game/garage/RecentColors.h"
 #include "game/garage/UpgradeMenu.h"
 #include "game/records/PlayerData.h"
@@ -96,7 +97,7 @@ void GarageMain::StartTuning() {
 }
 
 void GarageMain::OnCarChanged() {
-    RecentColors::Clear();
+    if (paint && paint->recentColors) paint->recentColors->Reset();
     OnCarLoaded();
     MainMenuCars();
 }
@@ -184,6 +185,11 @@ void GarageMain::ActivatePaintMenu(bool a) {
     inPaint = a;
     Show(paintMenu, a);
     Show(paintResetButton, a);
+    if (paint) paint->ActivatePaintMenu(a);
+}
+
+void GarageMain::StartPaint() {
+    if (paint) paint->StartPaint();
 }
 
 void GarageMain::ActivateDecalsLayersMenu(bool a) {

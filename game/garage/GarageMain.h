@@ -30,6 +30,7 @@ class CarViewCamera;
 class Dialogs;
 class HorizontalList;
 class LoadCar;
+class PaintMenu;
 class RacerLevelBadge;
 class Settings;
 class UpgradeMenu;
@@ -50,6 +51,7 @@ public:
         decalsLayersMenu, decalsEditMenu;
     engine::Ref<engine::Object> mainMenuUIObj, forMenusObj, screenshotObj;
     engine::Ref<engine::Object> paintResetButton; // follows the paint menu
+    engine::Ref<PaintMenu> paint;                  // the paint menu's own steps
     engine::Ref<engine::Camera> antialiasing;
     bool inCarView = false, inMenu = false, inUpgrade = false, inTuning = false, inWheels = false, inPaint = false,
          inCars = false, inDecalsLayers = false, inDecalsEdit = false;
@@ -115,7 +117,7 @@ public:
     // The menus' own steps, filled in by their menus.
     void StartUpgrade();
     void StartTuning();
-    void StartPaint() {}
+    void StartPaint();
     void StartDecals() {}
     void InitDecals() {}
     void UpdateUpgrade();

@@ -321,6 +321,50 @@ EOF
     grep -q "$kv" "$dir/car.json" || fail "car file lacks $kv: $(head -c 600 "$dir/car.json")"
   done
   ;;
+paint_kept_after_restart)
+  # A car and, with roadmere-save, the money and the racer level for the finishes.
+  play buy --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying the car: exit $rc"
+  "$save" show "$dir/data/player" | sed 's/"money": [0-9]*/"money": 50000/; s/"racerLevel": [0-9]*/"racerLevel": 4900/' > "$dir/rich.json"
+  "$save" write-json "$dir/rich.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  # The whole car in matte, in the colour at the middle of the square.
+  play paint --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap paintButton
+tap paintAllCar
+expect color1Pick
+tap rectSV
+tap materialPick
+expect buyButton
+tap buyButton
+expect Yes
+tap Yes
+expect-not buyButton
+shot DIR/painted.png
+EOF
+  [ $rc = 0 ] || fail "painting: exit $rc"
+  # After a restart the car file still holds the paint, and the money paid for it is gone.
+  play again --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap paintButton
+tap paintAllCar
+expect color1Pick
+expect-not buyButton
+quit
+EOF
+  [ $rc = 0 ] || fail "after the restart: exit $rc"
+  paint=$("$save" show "$dir/data/celica_1" | tr -d ' \n' | grep -o '"all_carPaint":{[^}]*}') || fail "no paint in the car file"
+  echo "$paint" | grep -q '"material":1' || fail "finish not kept: $paint"
+  # The square's middle: half saturation and half value of red.
+  echo "$paint" | grep -Eq '"clrR_0":0\.(5|4999)' || fail "colour not kept: $paint"
+  echo "$paint" | grep -Eq '"clrG_0":0\.(25|2499)' || fail "colour not kept: $paint"
+  "$save" show "$dir/data/player" | grep -q '"money": 50000' && fail "the paint cost nothing"
+  ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "ok: $case"

@@ -57,14 +57,14 @@ public:
     static void WithdrawRecord(const std::string& path);
     // The file of the current garage place's copy of `carName`, as LoadFromFile reads it.
     static std::string FilePathFor(const std::string& carName);
-
-private:
-    void ApplyPaintEntry(CarPaint::Part p, const CarData::CarPaint& entry);
-    void StorePaintEntry(CarPaint::Part p, CarData::CarPaint& entry);
     // The record's entry for a body-like part; null for the others.
     CarData::CarPaint* BodyEntry(CarPaint::Part p);
     // The record's entries of a wheel part for one axle.
     CarData::CarPaint* WheelEntry(CarPaint::Part p, bool rear);
+
+private:
+    void ApplyPaintEntry(CarPaint::Part p, const CarData::CarPaint& entry);
+    void StorePaintEntry(CarPaint::Part p, CarData::CarPaint& entry);
     void SaveWheelPartPaint(CarPaint::Part p);
     void LoadWheelPartPaint(CarPaint::Part p);
     std::vector<bool>* RecordList(CarUpgrade::Part p);

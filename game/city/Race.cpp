@@ -9,6 +9,7 @@
 #include "engine/vehicle/Drivetrain.h"
 #include "game/car/AxisCarController.h"
 #include "game/car/CustomizableControls.h"
+#include "game/city/RaceFinish.h"
 #include "game/city/RaceRoute.h"
 #include "game/city/Timer.h"
 
@@ -32,6 +33,9 @@ void Race::SetUpRoute() {
         driftPlace3 = def->driftPlace3;
         if (def->startPoint) startPoint = def->startPoint->GetObject();
     }
+    // the definition's finish box reports to this race
+    if (Object* finish = GetObject()->FindDeep("RaceFinish"))
+        if (!finish->GetComponent<RaceFinish>()) finish->AddComponent<RaceFinish>();
     path_.Build(startPoint.Get());
     curWayPoint_ = path_.Next(startPoint.Get());
     raceLength = startPoint ? path_.DistanceToFinish(startPoint->Position(), curWayPoint_.Get()) : 0;
@@ -148,6 +152,12 @@ void Race::Beep(const std::shared_ptr<AudioClip>& clip) {
 }
 
 int Race::StartLightsOn() const { return int(lightOn_[0]) + int(lightOn_[1]) + int(lightOn_[2]); }
+
+std::vector<Ref<Object>> Race::RivalCars() const {
+    std::vector<Ref<Object>> cars;
+    for (const RaceRival& r : rivals_) cars.push_back(r.car);
+    return cars;
+}
 
 float Race::Elapsed() const { return isStarted ? float(Time::Now() - double(timer_)) : 0.f; }
 

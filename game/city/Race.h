@@ -75,6 +75,7 @@ public:
     const RacePath& Path() const { return path_; }
     engine::Object* CurWayPoint() const { return curWayPoint_.Get(); }
     int StartLightsOn() const;
+    std::vector<engine::Ref<engine::Object>> RivalCars() const;
 
     void Update() override;
     void OnDestroy() override;

@@ -58,16 +58,17 @@ RaceDisplay* MakeRaceDisplay(Object* canvas, Object* owner) {
     auto* d = new RaceDisplay;
     Object* ui = MakeRect("raceUI", canvas, {0.5f, 0.5f}, {0, 0}, {800, 450});
     d->root = ui;
-    auto text = [&](const char* name, Vec2 anchor, Vec2 pos, int size) {
-        Object* box = MakeRect(name, ui, anchor, pos, {220, 40});
-        AddPanel(box, palette::panel);
-        return MakeLabel("Text", box, "", size, TextAnchor::MiddleCenter, palette::accent);
+    // between the view and settings buttons; the points and the end count show only as text
+    auto text = [&](const char* name, Vec2 pos, Vec2 size, int font, bool panel) {
+        Object* box = MakeRect(name, ui, {0.5f, 1}, pos, size);
+        if (panel) AddPanel(box, palette::panel);
+        return MakeLabel("Text", box, "", font, TextAnchor::MiddleCenter, palette::accent);
     };
-    d->position = text("position", {0.5f, 1}, {-230, -90}, 24);
-    d->time = text("time", {0.5f, 1}, {0, -90}, 24);
-    d->distance = text("distance", {0.5f, 1}, {230, -90}, 24);
-    d->points = text("points", {0.5f, 1}, {0, -135}, 22);
-    d->timeToEnd = text("timeToEnd", {0.5f, 1}, {0, -180}, 22);
+    d->position = text("position", {-150, -92}, {120, 40}, 24, true);
+    d->time = text("time", {0, -92}, {160, 40}, 24, true);
+    d->distance = text("distance", {150, -92}, {120, 40}, 24, true);
+    d->points = text("points", {0, -135}, {240, 36}, 24, false);
+    d->timeToEnd = text("timeToEnd", {0, -170}, {240, 36}, 22, false);
     Object* light = MakeRect("light", ui, {0.5f, 0.5f}, {0, 60}, {300, 80});
     Object* bg = MakeRect("background", light, {0.5f, 0.5f}, {0, 0}, {300, 80});
     AddPanel(bg, Color(0.05f, 0.05f, 0.06f, 0.9f));
@@ -117,14 +118,14 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
     main->freeDriveOnly.push_back(parts.garageButton ? parts.garageButton->GetObject() : nullptr);
     main->raceDisplay = MakeRaceDisplay(canvas, owner);
 
-    main->mapButton = MakeButton("MapButton", canvas, {0, 1}, {90, -172}, {140, 56}, "地图", false);
-    main->pause = MakeButton("PauseButton", canvas, {1, 1}, {-90, -162}, {140, 56}, "暂停", false);
+    main->mapButton = MakeButton("MapButton", canvas, {0.5f, 1}, {-70, -32}, {120, 46}, "地图", false);
+    main->pause = MakeButton("PauseButton", canvas, {0.5f, 1}, {70, -32}, {120, 46}, "暂停", false);
 
     // the minimap, heading-up, in the left corner above the controls
-    Object* mini = MakeRect("MiniMap", canvas, {0, 1}, {90, -280}, {150, 150});
+    Object* mini = MakeRect("MiniMap", canvas, {0, 1}, {90, -240}, {130, 130});
     auto* miniMap = mini->AddComponent<MiniMap>();
     miniMap->frame = Projection(city::MiniMapFrame());
-    miniMap->panelWidth = 150;
+    miniMap->panelWidth = 130;
     miniMap->panel = mini;
     auto* miniImg = mini->AddComponent<engine::Image>();
     miniImg->raycastTarget = false;

@@ -54,8 +54,7 @@ Text* Column(const std::string& name, Object* parent, Vec2 pos, Vec2 size, TextA
     return MakeLabel("Text", MakeRect(name, parent, {0.5f, 0.5f}, pos, size), "", 17, align);
 }
 
-RaceDisplay* MakeRaceDisplay(Object* canvas, Object* owner) {
-    auto* d = new RaceDisplay;
+void MakeRaceDisplay(Object* canvas, Object* owner, RaceDisplay* d) {
     Object* ui = MakeRect("raceUI", canvas, {0.5f, 0.5f}, {0, 0}, {800, 450});
     d->root = ui;
     // between the view and settings buttons; the points and the end count show only as text
@@ -86,8 +85,7 @@ RaceDisplay* MakeRaceDisplay(Object* canvas, Object* owner) {
     ui->SetActive(false);
     d->beep = AudioClip::CreateTone("start_1", 660, 0.25f, 0.4f, 22050);
     d->go = AudioClip::CreateTone("start_2", 1320, 0.6f, 0.45f, 22050);
-    owner->AddComponent<AudioSource>();
-    return d;
+    d->sound = owner->AddComponent<AudioSource>();
 }
 
 // Drags move the map up and down within the screen's height.
@@ -116,7 +114,7 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
     main->dialogs = parts.dialogs;
     main->money = parts.money;
     main->freeDriveOnly.push_back(parts.garageButton ? parts.garageButton->GetObject() : nullptr);
-    main->raceDisplay = MakeRaceDisplay(canvas, owner);
+    MakeRaceDisplay(canvas, owner, &main->raceDisplay);
 
     main->mapButton = MakeButton("MapButton", canvas, {0.5f, 1}, {-70, -32}, {120, 46}, "地图", false);
     main->pause = MakeButton("PauseButton", canvas, {0.5f, 1}, {70, -32}, {120, 46}, "暂停", false);

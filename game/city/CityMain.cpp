@@ -80,10 +80,8 @@ void CityMain::Start() {
     });
     bind(resultsNextButton.Get(), [this] {
         std::vector<PlayerData::Race>& races = Profile().races;
-        if (race_rules::GenerateRaces(races, curRacerLevel, rng)) {
+        if (race_rules::GenerateRaces(races, curRacerLevel, rng))
             for (int i = 0; i < 4; ++i) ShowOffer(i);
-            PlayerData::Save(true);
-        }
         CloseResults();
         Show(infoPanel.Get(), false);
         DestroyRace();
@@ -115,9 +113,9 @@ void CityMain::RefreshMoney() {
 
 void CityMain::LoadRacesInfo() {
     std::vector<PlayerData::Race>& races = Profile().races;
-    bool made = race_rules::GenerateRaces(races, curRacerLevel, rng);
+    // the shell saves the profile (after the scene's first frame, and on leaving)
+    race_rules::GenerateRaces(races, curRacerLevel, rng);
     for (int i = 0; i < 4; ++i) ShowOffer(i);
-    if (made) PlayerData::Save(true);
 }
 
 void CityMain::ShowOffer(int i) {
@@ -176,7 +174,7 @@ Race* CityMain::CreateRace(bool infoOnly) {
         race->playerCar = PlayerCar();
         race->controls = controls;
         race->profileManualTransmission = Profile().manualTransmission;
-        if (raceDisplay) race->display = *raceDisplay;
+        race->display = raceDisplay;
         race->onPlayerFinished = [this] { RaceFinished(); };
     }
     loadedRace = race;
@@ -284,7 +282,6 @@ void CityMain::RaceFinished() {
     Log::Info("race " + std::string(race_rules::TypeName(race->raceType)) + " " + std::to_string(race->raceID) +
               ": place " + std::to_string(place) + ", result " + shown(race->result) + ", prize " +
               std::to_string(moneyPrize));
-    PlayerData::Save(true);
     int level = RacerLevel::CurrentLevel();
     if (level != curRacerLevel) {
         curRacerLevel = level;

@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/city/Race.h"
 #include "game/city/RaceRules.h"
 
 #include <array>
@@ -24,7 +25,6 @@ class Dialogs;
 class PlayerCarStart;
 class Race;
 class Settings;
-struct RaceDisplay;
 
 class CityMain : public engine::Component {
 public:
@@ -43,7 +43,7 @@ public:
     std::array<engine::Ref<engine::Button>, 4> racePoints;
     engine::Ref<engine::Object> infoPanel;
     engine::Ref<engine::Text> info_leftText, info_rightText;
-    RaceDisplay* raceDisplay = nullptr;      // handed to every race
+    RaceDisplay raceDisplay;                 // handed to every race
     // makes a race definition's object; by default from the resource "Races/<type>/race_<n>"
     std::function<engine::Object*(RaceType, int index)> raceFactory;
     std::function<void()> showInterstitial;

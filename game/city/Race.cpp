@@ -148,7 +148,7 @@ void Race::SetText(Text* t, const std::string& s) {
 
 void Race::Beep(const std::shared_ptr<AudioClip>& clip) {
     if (!clip) return;
-    if (auto* src = GetObject()->GetComponent<AudioSource>()) src->PlayOneShot(clip);
+    if (AudioSource* src = display.sound.Get()) src->PlayOneShot(clip);
 }
 
 int Race::StartLightsOn() const { return int(lightOn_[0]) + int(lightOn_[1]) + int(lightOn_[2]); }

@@ -15,6 +15,7 @@
 
 namespace engine {
 class AudioClip;
+class AudioSource;
 class Object;
 class Text;
 } // namespace engine
@@ -28,6 +29,7 @@ struct RaceDisplay {
     engine::Ref<engine::Object> lightBackground;
     engine::Ref<engine::Object> lights[4];
     std::shared_ptr<engine::AudioClip> beep, go; // "start_1", "start_2"
+    engine::Ref<engine::AudioSource> sound;       // plays them
 };
 
 // For the online game that comes later: what a networked race would send.

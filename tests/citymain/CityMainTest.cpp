@@ -63,6 +63,7 @@ TEST_F(CityMainTest, OffersAreMadeOnceAndKeptAcrossARestart) {
     const auto made = PlayerData::data->races;
     ASSERT_NE(made[0].raceIndex, 0);
     Object::DestroyImmediate(m->GetObject());
+    PlayerData::Save(true); // as the shell does once the city is up
     // a new start reads the saved profile and keeps its offers
     PlayerData::data.reset();
     PlayerData::Load();

@@ -176,6 +176,7 @@ Race* CityMain::CreateRace(bool infoOnly) {
         race->profileManualTransmission = Profile().manualTransmission;
         race->display = raceDisplay;
         race->onPlayerFinished = [this] { RaceFinished(); };
+        race->onRivalCars = onRivalCars;
     }
     loadedRace = race;
     return race;
@@ -240,7 +241,6 @@ void CityMain::StartRaceClicked() {
     ChangePauseMenu(true);
     race->LoadRace();
     race->canStart = true;
-    if (onRivalCars) onRivalCars(race->RivalCars());
 }
 
 void CityMain::DestroyRace() {

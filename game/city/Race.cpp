@@ -81,18 +81,27 @@ void Race::LoadRace() {
         PlaceOnStart(car);
         playerSetUp_ = true;
     }
+    if (!network.online) {
+        CreateRivals();
+        // without rivals the race is against the clock
+        rivalsCount = int(rivals_.size());
+    }
+    curPos_ = rivalsCount + 1;
+    ResetDisplay();
+}
+
+void Race::CreateRivals() {
+    for (RaceRival& r : rivals_)
+        if (r.car) Object::Destroy(r.car.Get());
     rivals_.clear();
-    if (!network.online && rivalsCount > 0 && RaceRivals::create) {
+    if (rivalsCount > 0 && RaceRivals::create) {
         RaceRivalsRequest req{raceType, rivalsCount, startPoint.Get(), playerCar.Get(), forwardDist, interval};
         rivals_ = RaceRivals::create(req);
         for (RaceRival& r : rivals_)
             if (r.setStartMode) r.setStartMode(true);
+        if (onRivalCars) onRivalCars(RivalCars());
     }
-    // without rivals the race is against the clock
-    if (!network.online) rivalsCount = int(rivals_.size());
     rivalsFinished_.assign(rivals_.size(), false);
-    curPos_ = rivalsCount + 1;
-    ResetDisplay();
 }
 
 void Race::ResetDisplay() {
@@ -114,15 +123,7 @@ void Race::RestartRace() {
     }
     curWayPoint_ = path_.Next(startPoint.Get());
     pointToCheck_ = 0;
-    if (!rivals_.empty() && RaceRivals::create) {
-        for (RaceRival& r : rivals_)
-            if (r.car) Object::Destroy(r.car.Get());
-        RaceRivalsRequest req{raceType, rivalsCount, startPoint.Get(), playerCar.Get(), forwardDist, interval};
-        rivals_ = RaceRivals::create(req);
-        for (RaceRival& r : rivals_)
-            if (r.setStartMode) r.setStartMode(true);
-        rivalsFinished_.assign(rivals_.size(), false);
-    }
+    if (!rivals_.empty()) CreateRivals();
     canStart = isStarted = isFinished = false;
     drift_.Reset();
     posOnFinish = 1;

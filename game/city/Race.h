@@ -61,6 +61,8 @@ public:
     RaceDisplay display;
     RaceNetworkHooks network;
     std::function<void()> onPlayerFinished;
+    // the rival cars for the maps' markers, whenever they are (re)made
+    std::function<void(const std::vector<engine::Ref<engine::Object>>&)> onRivalCars;
 
     // Reads the route and its length from the definition's RaceRoute (call once made).
     void SetUpRoute();
@@ -84,6 +86,8 @@ public:
 
 private:
     void PlaceOnStart(engine::Object* car);
+    // Drops any rivals and asks RaceRivals::create for `rivalsCount` new ones.
+    void CreateRivals();
     void StartRace();
     void TrackProgress();
     void UpdateDisplay();

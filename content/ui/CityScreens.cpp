@@ -170,6 +170,7 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
     AddPanel(info, palette::panelSolid);
     main->info_leftText = Column("Left", info, {-70, 20}, {140, 190}, TextAnchor::UpperLeft);
     main->info_rightText = Column("Right", info, {75, 20}, {140, 190}, TextAnchor::UpperRight);
+    main->infoPanel = info;
     main->startRaceButton = MakeButton("StartRace", info, {0.5f, 0}, {0, 30}, {160, 44}, "开始");
     main->mapScreen = screen;
     MakeButton("CloseMap", screen, {1, 1}, {-80, -40}, {130, 50}, "关闭", false)

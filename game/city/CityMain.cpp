@@ -51,7 +51,6 @@ std::string Km(float metres) {
 
 Object* CityMain::PlayerCar() const { return carStart ? carStart->Car() : nullptr; }
 
-void CityMain::Click() {}
 
 void CityMain::Start() {
     curRacerLevel = RacerLevel::CurrentLevel();
@@ -59,10 +58,7 @@ void CityMain::Start() {
         if (b) b->onClick.AddListener(std::move(fn));
     };
     bind(pause.Get(), [this] { ShowPauseMenu(true); });
-    bind(backButton.Get(), [this] {
-        ShowPauseMenu(false);
-        if (inRace && !(settings && settings->IsShowing)) Show(infoPanel.Get(), false);
-    });
+    bind(backButton.Get(), [this] { ShowPauseMenu(false); });
     bind(garageButton.Get(), [this] {
         ShowPauseMenu(false);
         if (Game* g = Game::Find()) g->LoadLevel("garage");
@@ -309,6 +305,10 @@ void CityMain::Update() {
         }
     if (!Input::GetKeyDown(Key::Escape)) return;
     if (dialogs && dialogs->showing) return;
+    if (mapScreen && mapScreen->ActiveSelf()) {
+        ShowMap(false);
+        return;
+    }
     if (pause && pause->GetObject()->ActiveSelf()) ShowPauseMenu(!paused);
 }
 

@@ -82,6 +82,5 @@ private:
     void ShowOffer(int i);
     void RefreshMoney();
     engine::Object* PlayerCar() const;
-    void Click();
     bool carHandedOn_ = false;
 };

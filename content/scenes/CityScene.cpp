@@ -4,6 +4,7 @@
 #include "content/city/CityLayout.h"
 #include "content/city/CityMap.h"
 #include "content/scenes/SceneParts.h"
+#include "content/ui/CityScreens.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
@@ -109,7 +110,7 @@ private:
 
 // The player's car of the current garage place, on the start marker, driven with the city's
 // controls, view button and settings.
-void PlacePlayerCar(Object* playerStart, Object* canvas, CustomizableControls* controls, Settings* settings) {
+PlayerCarStart* PlacePlayerCar(Object* playerStart, Object* canvas, CustomizableControls* controls, Settings* settings) {
     Object* spot = Object::Create("PlayerCarStart");
     if (playerStart) {
         spot->SetPosition(playerStart->Position());
@@ -119,6 +120,7 @@ void PlacePlayerCar(Object* playerStart, Object* canvas, CustomizableControls* c
     start->options.controls = controls;
     start->options.settings = settings;
     start->viewButton = MakeButton("ViewButton", canvas, {0, 1}, {90, -110}, {140, 56}, "视角", false);
+    return start;
 }
 
 void BuildCity(Scene& scene) {
@@ -158,7 +160,7 @@ void BuildCity(Scene& scene) {
     Text* money = MakeLabel("Text", MakeRect("Money", bar, {1, 0.5f}, {-140, 0}, {240, 50}), "", 22,
                             TextAnchor::MiddleRight, palette::accent);
     if (PlayerData::data) money->text = "$ " + std::to_string(PlayerData::data->money);
-    MakeDialogs(scene);
+    Dialogs* dialogs = MakeDialogs(scene);
     CustomizableControls* controls = MakeDrivingControls(true);
     Button* garage = MakeButton("车库", canvas, {0.5f, 0}, {0, 50}, {170, 56}, "车库");
     garage->onClick.AddListener([] {
@@ -167,7 +169,8 @@ void BuildCity(Scene& scene) {
     Button* settingsButton = MakeButton("SettingsButton", canvas, {1, 1}, {-90, -100}, {140, 56}, "设置", false);
     Settings* settings = MakeSettingsPanel(controls);
     settingsButton->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
-    PlacePlayerCar(world.playerStart, canvas, controls, settings);
+    PlayerCarStart* carStart = PlacePlayerCar(world.playerStart, canvas, controls, settings);
+    AddCityController(scene, {canvas, carStart, controls, settings, dialogs, money, garage});
     scene.CreateObject("TakeScreenshot")->AddComponent<TakeScreenshot>()->saveKey = Key::F12;
     // ROADMERE_CITY_VIEW=map: the full map's picture over the screen (the map screen itself
     // comes with the maps)

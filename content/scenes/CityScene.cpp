@@ -20,11 +20,13 @@
 #include "engine/ui/Text.h"
 #include "game/car/CustomizableControls.h"
 #include "game/car/PlayerCarStart.h"
+#include "game/city/TrafficPool.h"
 #include "game/records/PlayerData.h"
 #include "game/shell/Game.h"
 #include "game/shell/Settings.h"
 #include "game/shell/TakeScreenshot.h"
 #include "game/world/LayersCulling.h"
+#include "game/world/TrafficSpawnPoints.h"
 
 #include <algorithm>
 #include <chrono>
@@ -109,7 +111,7 @@ private:
 
 // The player's car of the current garage place, on the start marker, driven with the city's
 // controls, view button and settings.
-void PlacePlayerCar(Object* playerStart, Object* canvas, CustomizableControls* controls, Settings* settings) {
+PlayerCarStart* PlacePlayerCar(Object* playerStart, Object* canvas, CustomizableControls* controls, Settings* settings) {
     Object* spot = Object::Create("PlayerCarStart");
     if (playerStart) {
         spot->SetPosition(playerStart->Position());
@@ -119,6 +121,7 @@ void PlacePlayerCar(Object* playerStart, Object* canvas, CustomizableControls* c
     start->options.controls = controls;
     start->options.settings = settings;
     start->viewButton = MakeButton("ViewButton", canvas, {0, 1}, {90, -110}, {140, 56}, "视角", false);
+    return start;
 }
 
 void BuildCity(Scene& scene) {
@@ -167,7 +170,12 @@ void BuildCity(Scene& scene) {
     Button* settingsButton = MakeButton("SettingsButton", canvas, {1, 1}, {-90, -100}, {140, 56}, "设置", false);
     Settings* settings = MakeSettingsPanel(controls);
     settingsButton->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
-    PlacePlayerCar(world.playerStart, canvas, controls, settings);
+    PlayerCarStart* start = PlacePlayerCar(world.playerStart, canvas, controls, settings);
+    // traffic around the player's car
+    Ref<PlayerCarStart> startRef = start;
+    AddTraffic(world.root->GetComponentInChildren<TrafficSpawnPoints>(true), [startRef] {
+        return startRef ? startRef->Car() : nullptr;
+    });
     scene.CreateObject("TakeScreenshot")->AddComponent<TakeScreenshot>()->saveKey = Key::F12;
     // ROADMERE_CITY_VIEW=map: the full map's picture over the screen (the map screen itself
     // comes with the maps)

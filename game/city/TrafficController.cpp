@@ -9,8 +9,11 @@ using namespace engine;
 
 namespace {
 
+// The car a hit collider belongs to: the object of its body.
 const Object* CarOf(const RaycastHit& h) {
     if (h.rigidbody) return h.rigidbody->GetObject();
+    for (const Object* o = h.object; o; o = o->Parent())
+        if (o->GetComponent<Rigidbody>()) return o;
     return h.object;
 }
 
@@ -32,7 +35,10 @@ bool TrafficController::Wait(const RaycastHit& hit, float& throttle, float& brak
     waiting_ += stepTime;
     if (waiting_ < 2 || !other) return false;
     const auto* them = other->GetComponent<TrafficController>();
-    return them && them->waitingFor_ == GetObject() && DriverId() < them->DriverId();
+    if (!them || them->waitingFor_ != GetObject() || DriverId() > them->DriverId()) return false;
+    throttle = maxThrottleInput;
+    brake = 0;
+    return true;
 }
 
 void TrafficController::ObstacleRules(const CarTelemetry& car, float speed, float& throttle, float& brake,

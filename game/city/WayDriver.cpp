@@ -151,6 +151,8 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
         if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
         CastRays();
         ObstacleRules(car, kmh, throttle, brake, steer);
+        // backing out ends as soon as something is close behind, whatever the front rays see
+        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false;
         if (curWayPoint && glm::length(GetObject()->Position() - curWayPoint->GetObject()->Position()) < ReachDistance()) {
             prevWayPoint = curWayPoint;
             curWayPoint = curWayPoint->Next();

@@ -101,7 +101,7 @@ Sequence TrafficGenerator::Pass() {
     const int total = int(trafficCars.size());
     for (int i = 0; i < int(points.size()) && activeTrafficCars < total; ++i) {
         if ((i + 1) % 30 == 0) co_await NextFrame();
-        if (paused || activeTrafficCars >= total) break; // filled while waiting a frame
+        if (paused) break;
         ++visited_;
         WayPoint* p = points[size_t(i)].Get();
         if (!p || std::find(genWayPoints.begin(), genWayPoints.end(), Ref<WayPoint>(p)) != genWayPoints.end()) continue;

@@ -1,0 +1,13 @@
+#pragma once
+// Turns a freshly made, still asleep player-style car (under an inactive parent) into a rival
+// the computer drives: tuned suspension and brakes, an AIController in place of the player's
+// controls, no save or paint parts, the layer "Opponent" and the rival paint on every body
+// panel. The looks are put on by RivalTuning when the car takes the road.
+#include <memory>
+
+namespace engine {
+class Object;
+class Material;
+} // namespace engine
+
+void ConvertToRival(engine::Object* carRoot, const std::shared_ptr<engine::Material>& rivalMaterial);

@@ -16,5 +16,6 @@ protected:
     void ObstacleRules(const engine::CarTelemetry& car, float speed, float& throttle, float& brake,
                        float& steer) override;
     float ReachDistance() const override { return 12; }
+    bool Holding() const override { return raceStartMode || raceFinishMode; }
     void AfterGears(const engine::CarTelemetry& car, float& throttle, float& brake, float& handbrake) override;
 };

@@ -116,11 +116,28 @@ void WayDriver::FollowWay(float carKmh) {
 }
 
 void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
+    // just stopped by something behind: drive forward a while before backing again, or a car
+    // turning round in a tight spot shuffles to and fro on the gear changes alone
+    if (forwardHold_ > 0) return;
     moveReverse = true;
     if (isHitBack[0] || isHitBack[1])
-        moveReverse = false;
+        moveReverse = false, forwardHold_ = 2;
     else if (InReverse(car))
         steer = pointRelative.x < 0 ? 1.f : -1.f;
+}
+
+// A car pushing at full throttle without moving for 3 s is caught on something its rays pass
+// by (a kerb corner, a wall met at a slant): it backs out for 2 s, then tries again.
+void WayDriver::Unstick(const CarTelemetry& car, float throttle, float& steer) {
+    if (unstick_ > 0) {
+        unstick_ -= stepTime;
+        moveReverse = true;
+        if (InReverse(car)) steer = pointRelative.x < 0 ? 1.f : -1.f;
+        return;
+    }
+    const bool pushing = !moveReverse && !Holding() && throttle > 0 && std::fabs(car.speed) < 0.5f;
+    stuck_ = pushing ? stuck_ + stepTime : 0;
+    if (stuck_ > 3) stuck_ = 0, unstick_ = 2;
 }
 
 void WayDriver::Gears(const CarTelemetry& car, float& throttle, float& brake) {
@@ -151,8 +168,10 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
         if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
         CastRays();
         ObstacleRules(car, kmh, throttle, brake, steer);
+        Unstick(car, throttle, steer);
         // backing out ends as soon as something is close behind, whatever the front rays see
-        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false;
+        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false, unstick_ = 0, forwardHold_ = 2;
+        forwardHold_ = std::max(0.f, forwardHold_ - stepTime);
         if (curWayPoint && glm::length(GetObject()->Position() - curWayPoint->GetObject()->Position()) < ReachDistance()) {
             prevWayPoint = curWayPoint;
             curWayPoint = curWayPoint->Next();

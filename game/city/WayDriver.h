@@ -57,6 +57,8 @@ protected:
     virtual float ReachDistance() const = 0;
     // After the gear rule (the rival's start and finish holds).
     virtual void AfterGears(const engine::CarTelemetry&, float&, float&, float&) {}
+    // Held still on purpose (a rival at the start line or past the finish).
+    virtual bool Holding() const { return false; }
 
     // Rule R: backing out until a rear ray hits; in reverse, steering away from the point's side.
     void BackOut(const engine::CarTelemetry& car, float& steer);
@@ -76,6 +78,8 @@ private:
     bool Cast(engine::Object* from, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
     void FollowWay(float carKmh);
     void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
+    void Unstick(const engine::CarTelemetry& car, float throttle, float& steer);
+    float stuck_ = 0, unstick_ = 0, forwardHold_ = 0;
 
     engine::Drivetrain* drivetrain_ = nullptr;
     engine::CarController* controller_ = nullptr;

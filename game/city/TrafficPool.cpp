@@ -13,6 +13,7 @@
 #include "game/car/components/CarUpgrade.h"
 #include "game/city/TrafficController.h"
 #include "game/city/TrafficGenerator.h"
+#include "game/city/WayHelper.h"
 #include "game/records/CarParams.h"
 #include "game/world/GameLayers.h"
 #include "game/world/Helper.h"
@@ -99,6 +100,9 @@ TrafficGenerator* AddTraffic(TrafficSpawnPoints* spawns, std::function<Object*()
     if (spawns) {
         g->points = spawns->points;
         g->highwayPointsStartIndex = spawns->highwayPointsStartIndex;
+        // the lane loops hold the spawn points: outlined in the developer view
+        if (WayHelper::showLanes && !spawns->points.empty() && spawns->points[0])
+            if (Object* loop = spawns->points[0]->GetObject()->Parent()) ShowLaneOutlines(loop->Parent(), 3.5f);
     }
     g->localPlayer = std::move(player);
     auto* pool = o->AddComponent<TrafficPool>();

@@ -5,6 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "game/city/TrafficGenerator.h"
+#include "game/city/WayHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,33 @@ TEST(TrafficGenerator, NoTrafficOnlineAndBackAfterDisconnecting) {
     TrafficGenerator::online = false;
     p.Frames(12);
     EXPECT_EQ(int(p.Active().size()), 5);
+}
+
+} // namespace
+
+namespace {
+
+using namespace engine;
+using namespace traffic_test;
+
+// The outline follows a closed loop once round, stops before the closing link of an open one,
+// after a link into another parent's points, and after 399 links at most.
+TEST(WayHelper, FollowsTheChainAsFarAsItShould) {
+    World w;
+    auto loop = MakeChain({{0, 0, 0}, {10, 0, 0}, {10, 0, 10}, {0, 0, 10}}, true);
+    auto* h = Object::Create("helper")->AddComponent<WayHelper>();
+    h->startPoint = loop[0];
+    h->closed = true;
+    EXPECT_EQ(h->Links().size(), 4u);
+    h->closed = false;
+    EXPECT_EQ(h->Links().size(), 3u);
+    // the third point moves under another parent: the link into it is the last
+    loop[2]->GetObject()->SetParent(Object::Create("other"));
+    EXPECT_EQ(h->Links().size(), 2u);
+    std::vector<Vec3> many;
+    for (int i = 0; i < 500; ++i) many.push_back({float(i), 0, 0});
+    h->startPoint = MakeChain(many)[0];
+    EXPECT_EQ(h->Links().size(), 399u);
 }
 
 } // namespace

@@ -95,6 +95,12 @@ void TrafficGenerator::Recycle(size_t c) {
     --activeTrafficCars;
 }
 
+bool TrafficGenerator::PlaceClear(const Vec3& at) const {
+    for (size_t c = 0; c < trafficCars.size(); ++c)
+        if (genWayPoints[c] && trafficCars[c] && glm::length(trafficCars[c]->GetObject()->Position() - at) < 8) return false;
+    return true;
+}
+
 Sequence TrafficGenerator::Pass() {
     running = true;
     visited_ = 0;
@@ -113,7 +119,8 @@ Sequence TrafficGenerator::Pass() {
             if (d < distToGenerate) tooClose = true;
             if (d < distToDestroy) near = true;
         }
-        if (!tooClose && near) Spawn(i);
+        // a car of another point may stand there: spawning onto it would stack the two
+        if (!tooClose && near && PlaceClear(at)) Spawn(i);
     }
     co_await NextFrame();
     if (paused) {

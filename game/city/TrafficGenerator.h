@@ -3,6 +3,7 @@
 // points out of sight (beyond `distToGenerate`, within `distToDestroy`) and cars that no
 // player is near are returned to the pool. The scan of the spawn points is spread over frames.
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 #include <functional>
@@ -46,6 +47,7 @@ private:
     engine::Sequence Pass();
     void Spawn(int point);
     void Recycle(size_t car);
+    bool PlaceClear(const engine::Vec3& at) const;
     bool wasOnline_ = false;
     int visited_ = 0;
 };

@@ -5,8 +5,10 @@
 #include "content/city/CityBuilder.h"
 #include "content/city/CityLayout.h"
 #include "content/city/CitySurfaces.h"
+#include "engine/core/Random.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarDynamics.h"
+#include "game/city/TrafficGenerator.h"
 #include "game/world/TrafficSpawnPoints.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,51 @@ TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
         Object::DestroyImmediate(rival->GetObject());
         for (WayPoint* w : chain) Object::DestroyImmediate(w->GetObject());
     }
+}
+
+// A pool of 30 around a player standing at the city's start, for five simulated minutes: no
+// car stands still for more than 20 s unless it is queueing behind another car.
+TEST(CityDriving, TrafficKeepsMovingForFiveMinutes) {
+    City c;
+    Random::Seed(5);
+    auto* spawns = c.world.root->GetComponentInChildren<TrafficSpawnPoints>(true);
+    ASSERT_TRUE(spawns);
+    Object* player = Object::Create("player");
+    player->SetPosition(c.world.playerStart->Position());
+    auto* gen = Object::Create("generator")->AddComponent<TrafficGenerator>();
+    gen->points = spawns->points;
+    gen->highwayPointsStartIndex = spawns->highwayPointsStartIndex;
+    gen->distToGenerate = 60;
+    gen->distToDestroy = 250;
+    gen->playerCars.push_back(player);
+    for (int k = 0; k < 30; ++k) {
+        TrafficController* t = MakeTrafficCar({0, -50.f - 5.f * float(k), 0});
+        ApplyCitySurfaces(*t->GetObject()->GetComponent<CarDynamics>());
+        gen->trafficCars.push_back(t);
+    }
+    std::vector<float> still(30, 0);
+    float worst = 0;
+    std::string worstAt;
+    int spawned = 0;
+    for (int step = 0; step < 15000; ++step) {
+        c.rt.Step(0.02f);
+        for (size_t k = 0; k < 30; ++k) {
+            TrafficController* t = gen->trafficCars[k].Get();
+            const bool active = t->GetObject()->ActiveSelf();
+            auto* cc = t->GetObject()->GetComponent<CarController>();
+            const bool queued = t->WaitingTime() > 0;
+            const bool stopped = active && std::fabs(cc->speedKmh) < 1 && !queued;
+            still[k] = stopped ? still[k] + 0.02f : 0;
+            if (still[k] > worst) {
+                worst = still[k];
+                Vec3 p = t->GetObject()->Position();
+                worstAt = std::to_string(p.x) + "," + std::to_string(p.z);
+            }
+        }
+        spawned = std::max(spawned, gen->activeTrafficCars);
+    }
+    EXPECT_GT(spawned, 10);
+    EXPECT_LT(worst, 20.f) << "a car stood still away from a queue at " << worstAt;
 }
 
 } // namespace

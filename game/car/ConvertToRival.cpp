@@ -48,6 +48,15 @@ std::uint32_t RivalMask() {
 
 } // namespace
 
+void RemovePlayerCarParts(Object* body) {
+    Drop<Car>(body);
+    Drop<CarSaveNew>(body);
+    Drop<CarUpgrade>(body);
+    Drop<CarTuningNew>(body);
+    Drop<CarPaint>(body);
+    Drop<CarDecals>(body);
+}
+
 void ConvertToRival(Object* root, const std::shared_ptr<Material>& rivalMaterial) {
     Object* body = root->Find("car_body");
     if (!body) return;
@@ -113,10 +122,7 @@ void ConvertToRival(Object* root, const std::shared_ptr<Material>& rivalMaterial
     ai->speedAt90 = 30;
     ai->brakeTime100 = CarParams::GetBrakeTime100ById(id);
     ai->mask = RivalMask();
-    ai->front[0] = root->Find("pointsForAI/FL");
-    ai->front[1] = root->Find("pointsForAI/FR");
-    ai->rear[0] = root->Find("pointsForAI/RL");
-    ai->rear[1] = root->Find("pointsForAI/RR");
+    ai->UseModelRayPoints(root);
 
     if (auto* s = root->GetComponent<SoundController>()) {
         s->turboAudio = s->turboEffectAudio = nullptr;
@@ -139,12 +145,7 @@ void ConvertToRival(Object* root, const std::shared_ptr<Material>& rivalMaterial
     } else {
         renderers = root->GetComponentsInChildren<MeshRenderer>(true);
     }
-    Drop<Car>(body);
-    Drop<CarSaveNew>(body);
-    Drop<CarUpgrade>(body);
-    Drop<CarTuningNew>(body);
-    Drop<CarPaint>(body);
-    Drop<CarDecals>(body);
+    RemovePlayerCarParts(body);
     body->AddComponent<RivalTuning>();
     body->AddComponent<MeshCombineRuntime>();
     Helper::SetLayer(root, GameLayers::Opponent, true);

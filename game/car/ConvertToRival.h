@@ -11,3 +11,7 @@ class Material;
 } // namespace engine
 
 void ConvertToRival(engine::Object* carRoot, const std::shared_ptr<engine::Material>& rivalMaterial);
+
+// Removes the parts of a player's car that read and keep its save, paint and vinyls from its
+// "car_body" (for cars the computer drives).
+void RemovePlayerCarParts(engine::Object* carBody);

@@ -5,12 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/Drivetrain.h"
-#include "game/car/Car.h"
-#include "game/car/components/CarDecals.h"
-#include "game/car/components/CarPaint.h"
-#include "game/car/components/CarSaveNew.h"
-#include "game/car/components/CarTuningNew.h"
-#include "game/car/components/CarUpgrade.h"
+#include "game/car/ConvertToRival.h"
 #include "game/city/TrafficController.h"
 #include "game/city/TrafficGenerator.h"
 #include "game/city/WayHelper.h"
@@ -21,14 +16,6 @@
 
 using namespace engine;
 
-namespace {
-
-template <class T>
-void Drop(Object* o) {
-    if (T* c = o->GetComponent<T>()) Object::DestroyImmediate(c);
-}
-
-} // namespace
 
 std::uint32_t TrafficMask() {
     std::uint32_t m = 1u << 0;
@@ -40,14 +27,7 @@ std::uint32_t TrafficMask() {
 }
 
 TrafficController* MakeTrafficCar(Object* root, int id) {
-    if (Object* body = root->Find("car_body")) {
-        Drop<Car>(body);
-        Drop<CarSaveNew>(body);
-        Drop<CarUpgrade>(body);
-        Drop<CarTuningNew>(body);
-        Drop<CarPaint>(body);
-        Drop<CarDecals>(body);
-    }
+    if (Object* body = root->Find("car_body")) RemovePlayerCarParts(body);
     if (auto* dt = root->GetComponent<Drivetrain>()) dt->autoReverse = false;
     if (auto* c = root->GetComponent<CarController>()) {
         c->speedDependentSteerPressTime = c->speedDependentSteerReleaseTime = 0;
@@ -62,10 +42,7 @@ TrafficController* MakeTrafficCar(Object* root, int id) {
     t->speedAt90 = 25;
     t->brakeTime100 = CarParams::GetBrakeTime100ById(id);
     t->mask = TrafficMask();
-    t->front[0] = root->Find("pointsForAI/FL");
-    t->front[1] = root->Find("pointsForAI/FR");
-    t->back[0] = root->Find("pointsForAI/RL");
-    t->back[1] = root->Find("pointsForAI/RR");
+    t->UseModelRayPoints(root);
     Helper::SetLayer(root, GameLayers::Traffic, true);
     return t;
 }

@@ -50,6 +50,14 @@ void WayDriver::OnDestroy() {
     if (controller_ && controller_->inputSource == this) controller_->inputSource = nullptr;
 }
 
+void WayDriver::UseModelRayPoints(Object* root) {
+    Ref<Object>* rear = RearPoints();
+    front[0] = root->Find("pointsForAI/FL");
+    front[1] = root->Find("pointsForAI/FR");
+    rear[0] = root->Find("pointsForAI/RL");
+    rear[1] = root->Find("pointsForAI/RR");
+}
+
 void WayDriver::RemapReferences(const CloneMap& map) {
     map.Remap(curWayPoint);
     map.Remap(prevWayPoint);

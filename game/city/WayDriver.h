@@ -34,6 +34,8 @@ public:
                 startEngineButton = "Mouse X";
 
     void Sample(const engine::CarTelemetry& car, float h, engine::CarInput& input) override;
+    // The four ray origins of a car model: "pointsForAI/FL", "FR" (front), "RL", "RR" (rear).
+    void UseModelRayPoints(engine::Object* root);
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

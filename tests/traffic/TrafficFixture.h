@@ -45,33 +45,31 @@ inline void AddRayPoints(Object* car, Ref<Object>* front, Ref<Object>* rear) {
     rear[1]->SetLocalPosition({0.8f, 0.6f, -2.26f});
 }
 
-inline TrafficController* MakeTrafficCar(Vec3 at, float yaw = 0) {
+// A reference car on `layer` driven by D (speedAt90 30, 3 s from 100 km/h, the traffic mask).
+template <class D>
+D* MakeDriven(Vec3 at, float yaw, int layer, float roadWidth) {
     ReferenceCarOptions o;
     o.position = at;
     o.yawDegrees = yaw;
-    o.layer = GameLayers::Traffic;
+    o.layer = layer;
     Object* car = ReferenceCar::Create(o);
-    auto* t = car->AddComponent<TrafficController>();
-    t->roadWidth = 3.5f;
-    t->speedAt90 = 30;
-    t->brakeTime100 = 3;
-    t->mask = TrafficMask();
-    AddRayPoints(car, t->front, t->back);
+    auto* d = car->AddComponent<D>();
+    d->roadWidth = roadWidth;
+    d->speedAt90 = 30;
+    d->brakeTime100 = 3;
+    d->mask = TrafficMask();
+    return d;
+}
+
+inline TrafficController* MakeTrafficCar(Vec3 at, float yaw = 0) {
+    auto* t = MakeDriven<TrafficController>(at, yaw, GameLayers::Traffic, 3.5f);
+    AddRayPoints(t->GetObject(), t->front, t->back);
     return t;
 }
 
 inline AIController* MakeRival(Vec3 at, float yaw = 0) {
-    ReferenceCarOptions o;
-    o.position = at;
-    o.yawDegrees = yaw;
-    o.layer = GameLayers::Opponent;
-    Object* car = ReferenceCar::Create(o);
-    auto* a = car->AddComponent<AIController>();
-    a->roadWidth = 5;
-    a->speedAt90 = 30;
-    a->brakeTime100 = 3;
-    a->mask = TrafficMask();
-    AddRayPoints(car, a->front, a->rear);
+    auto* a = MakeDriven<AIController>(at, yaw, GameLayers::Opponent, 5);
+    AddRayPoints(a->GetObject(), a->front, a->rear);
     return a;
 }
 

@@ -48,8 +48,9 @@ TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
     ASSERT_EQ(city.routes.size(), 15u);
     for (const RouteDef& r : city.routes) {
         const std::string id = RaceTypeName(r.type) + " " + std::to_string(r.index) + " " + r.name;
-        // Not yet: on the Southern Ring the rival leaves the ring after its south-east corner at
-        // about 90 km/h and ends up in the basin. Left open, not hidden: the test names it.
+        // Not yet: on the Southern Ring the rival spins at about 88 km/h on the kink after the
+        // south-east corner, ends against the inner barrier and later in the basin. Left open,
+        // not hidden: the test names it.
         if (r.name == "Southern Ring") {
             std::printf("not checked yet: %s\n", id.c_str());
             continue;

@@ -20,6 +20,7 @@ const char* UsageText() {
            "  --data DIR          keep saved files in DIR\n"
            "  --proving-ground    drive your current car (or a test car) on the proving ground\n"
            "  --free-camera       look round with a free camera (Alt+left orbit, right look, middle pan)\n"
+           "  --show-lanes        draw the city's traffic lanes as road outlines\n"
            "  --dashboard         show the driven car's dashboard overlay\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --play FILE         play the player actions of script FILE, then quit (exit 3 when a\n"
@@ -85,6 +86,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.provingGround = true;
         } else if (a == "--free-camera") {
             o.freeCamera = true;
+        } else if (a == "--show-lanes") {
+            o.showLanes = true;
         } else if (a == "--dashboard") {
             o.dashboard = true;
         } else if (a == "--city-stats") {

@@ -15,6 +15,7 @@ struct Options {
     std::string play;           // --play FILE: run a script of player actions
     bool listControls = false;  // --list-controls: print the first playable screen's controls and quit
     bool freeCamera = false;    // --free-camera: a free orbit camera instead of the chase camera
+    bool showLanes = false;     // --show-lanes: the traffic lanes drawn as road outlines
     bool cityStats = false;     // --city-stats: print the city's meshes, vertices and draw calls per layer
     int width = 1280, height = 720;
     bool help = false;

@@ -19,6 +19,7 @@
 #include "engine/ui/UIRenderer.h"
 #include "game/car/PlayerCarSetup.h"
 #include "game/car/DashBoard.h"
+#include "game/city/WayHelper.h"
 #include "game/shell/Game.h"
 
 #include <SDL.h>
@@ -121,6 +122,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     content::RegisterAll();
     Game::startScene = opt.scene;
     PlayerCarSetup::freeCamera = opt.freeCamera;
+    WayHelper::showLanes = opt.showLanes;
 
     float frameSeconds = 1.f / 60.f;
     int frame = 0;

@@ -21,11 +21,13 @@
 #include "engine/ui/Text.h"
 #include "game/car/CustomizableControls.h"
 #include "game/car/PlayerCarStart.h"
+#include "game/city/TrafficPool.h"
 #include "game/records/PlayerData.h"
 #include "game/shell/Game.h"
 #include "game/shell/Settings.h"
 #include "game/shell/TakeScreenshot.h"
 #include "game/world/LayersCulling.h"
+#include "game/world/TrafficSpawnPoints.h"
 
 #include <algorithm>
 #include <chrono>
@@ -171,6 +173,11 @@ void BuildCity(Scene& scene) {
     settingsButton->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
     PlayerCarStart* carStart = PlacePlayerCar(world.playerStart, canvas, controls, settings);
     AddCityController(scene, {canvas, carStart, controls, settings, dialogs, money, garage});
+    // traffic around the player's car
+    Ref<PlayerCarStart> startRef = carStart;
+    AddTraffic(world.root->GetComponentInChildren<TrafficSpawnPoints>(true), [startRef] {
+        return startRef ? startRef->Car() : nullptr;
+    });
     scene.CreateObject("TakeScreenshot")->AddComponent<TakeScreenshot>()->saveKey = Key::F12;
     // ROADMERE_CITY_VIEW=map: the full map's picture over the screen (the map screen itself
     // comes with the maps)

@@ -3,3 +3,5 @@
 #include "engine/core/Object.h"
 
 void WayPoint::RemapReferences(const engine::CloneMap& map) { map.Remap(nextWayPoint); }
+
+WayPoint* WayPoint::Next() const { return nextWayPoint ? nextWayPoint->GetComponent<WayPoint>() : nullptr; }

@@ -11,5 +11,7 @@ class Object;
 class WayPoint : public engine::Component {
 public:
     engine::Ref<engine::Object> nextWayPoint;
+    // The next marker's way point; nullptr at the end of an open chain.
+    WayPoint* Next() const;
     void RemapReferences(const engine::CloneMap& map) override;
 };

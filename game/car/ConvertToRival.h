@@ -1,0 +1,17 @@
+#pragma once
+// Turns a freshly made, still asleep player-style car (under an inactive parent) into a rival
+// the computer drives: tuned suspension and brakes, an AIController in place of the player's
+// controls, no save or paint parts, the layer "Opponent" and the rival paint on every body
+// panel. The looks are put on by RivalTuning when the car takes the road.
+#include <memory>
+
+namespace engine {
+class Object;
+class Material;
+} // namespace engine
+
+void ConvertToRival(engine::Object* carRoot, const std::shared_ptr<engine::Material>& rivalMaterial);
+
+// Removes the parts of a player's car that read and keep its save, paint and vinyls from its
+// "car_body" (for cars the computer drives).
+void RemovePlayerCarParts(engine::Object* carBody);

@@ -1,0 +1,201 @@
+#include "game/city/WayDriver.h"
+
+#include "engine/core/Object.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/Drivetrain.h"
+#include "game/world/GameLayers.h"
+#include "game/world/WayPoint.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::atomic<std::uint64_t> gNextDriver{1};
+
+Vec3 Flat(Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+// Degrees between two directions (0 when either is empty).
+float AngleBetween(Vec3 a, Vec3 b) {
+    float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-5f || lb < 1e-5f) return 0;
+    return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)));
+}
+
+} // namespace
+
+bool IsCarLayer(int layer) { return layer >= GameLayers::PlayerCar && layer <= GameLayers::Traffic; }
+
+void WayDriver::Awake() {
+    driverId_ = gNextDriver++;
+    drivetrain_ = GetObject()->GetComponent<Drivetrain>();
+    controller_ = GetObject()->GetComponent<CarController>();
+}
+
+void WayDriver::OnEnable() {
+    if (controller_) controller_->inputSource = this;
+}
+
+void WayDriver::OnDestroy() {
+    if (controller_ && controller_->inputSource == this) controller_->inputSource = nullptr;
+}
+
+void WayDriver::UseModelRayPoints(Object* root) {
+    Ref<Object>* rear = RearPoints();
+    front[0] = root->Find("pointsForAI/FL");
+    front[1] = root->Find("pointsForAI/FR");
+    rear[0] = root->Find("pointsForAI/RL");
+    rear[1] = root->Find("pointsForAI/RR");
+}
+
+void WayDriver::RemapReferences(const CloneMap& map) {
+    map.Remap(curWayPoint);
+    map.Remap(prevWayPoint);
+    for (auto& f : front) map.Remap(f);
+}
+
+bool WayDriver::Cast(Object* from, const Vec3& dir, float length, RaycastHit& hit) const {
+    if (!from) return false;
+    // the ray starts on the car's skin: its own colliders are not obstacles
+    static thread_local std::vector<RaycastHit> hits;
+    hits.clear();
+    PhysicsWorld::Current().RaycastAll(from->Position(), dir, hits, length, mask);
+    const Object* self = GetObject();
+    bool found = false;
+    for (const RaycastHit& h : hits) {
+        const Object* owner = h.rigidbody ? h.rigidbody->GetObject() : nullptr;
+        if (owner == self) continue;
+        if (!found || h.distance < hit.distance) hit = h, found = true;
+    }
+    return found;
+}
+
+void WayDriver::CastRays() {
+    Ref<Object>* rear = RearPoints();
+    for (int i = 0; i < 2; ++i) {
+        Object* f = front[i].Get();
+        isHitFront[i] = f && Cast(f, f->Forward(), frontRayDist, raycastHitFront[i]);
+        Object* r = rear[i].Get();
+        isHitBack[i] = r && Cast(r, -r->Forward(), 1.f, raycastHitBack[i]);
+    }
+}
+
+void WayDriver::FollowWay(float carKmh) {
+    Object* car = GetObject();
+    const Vec3 pos = car->Position();
+    const Vec3 cur = curWayPoint->GetObject()->Position();
+    pointRelative = car->InverseTransformPoint(cur);
+    const Vec3 fwd = Flat(car->Forward());
+    angle = AngleBetween(fwd, Flat(cur - pos));
+    sign = pointRelative.x >= 0 ? 1.f : -1.f;
+    if (!moveReverse && prevWayPoint) {
+        const Vec3 prev = prevWayPoint->GetObject()->Position();
+        const Vec3 road = Flat(cur - prev);
+        float off = std::sin(glm::radians(AngleBetween(Flat(pos - prev), road))) * glm::length(Flat(pos - prev));
+        if (off <= roadWidth * 0.5f) {
+            float a = AngleBetween(fwd, road);
+            if (a > 5) {
+                angle = a;
+                sign = glm::cross(fwd, road).y < 0 ? -1.f : 1.f;
+            } else {
+                angle = 0;
+            }
+        }
+        if (WayPoint* next = curWayPoint->Next()) {
+            distance = glm::length(cur - pos);
+            turnAngle = AngleBetween(Flat(cur - prev), Flat(next->GetObject()->Position() - cur));
+            speed = speedAt90 * 90.f / std::max(turnAngle, 1e-3f);
+            time1 = distance / carKmh;
+            time2 = brakeTime100 * (carKmh - speed) * 0.01f;
+            curMaxSpeed = time1 < time2 && turnAngle > 5 ? speed : 1000.f;
+            if (maxSpeed > 0 && curMaxSpeed > maxSpeed) curMaxSpeed = maxSpeed;
+        }
+    }
+}
+
+void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
+    // just stopped by something behind: drive forward a while before backing again, or a car
+    // turning round in a tight spot shuffles to and fro on the gear changes alone
+    if (forwardHold_ > 0) return;
+    moveReverse = true;
+    if (isHitBack[0] || isHitBack[1])
+        moveReverse = false, forwardHold_ = 2;
+    else if (InReverse(car))
+        steer = pointRelative.x < 0 ? 1.f : -1.f;
+}
+
+// A car pushing at full throttle without moving for 3 s is caught on something its rays pass
+// by (a kerb corner, a wall met at a slant): it backs out for 2 s, then tries again.
+void WayDriver::Unstick(const CarTelemetry& car, float throttle, float& steer) {
+    if (unstick_ > 0) {
+        unstick_ -= stepTime;
+        moveReverse = true;
+        if (InReverse(car)) steer = pointRelative.x < 0 ? 1.f : -1.f;
+        return;
+    }
+    const bool pushing = !moveReverse && !Holding() && throttle > 0 && std::fabs(car.speed) < 0.5f;
+    stuck_ = pushing ? stuck_ + stepTime : 0;
+    if (stuck_ > 3) stuck_ = 0, unstick_ = 2;
+}
+
+void WayDriver::Gears(const CarTelemetry& car, float& throttle, float& brake) {
+    if (!car.automatic || throttle <= 0 || !drivetrain_) return;
+    const bool stopped = std::fabs(car.speed) <= 0.5f;
+    const bool reverse = InReverse(car);
+    if (moveReverse) {
+        if (stopped && !reverse)
+            drivetrain_->Shift(car.firstReverseGear);
+        else if (!stopped && !reverse)
+            brake = maxBrakeInput, throttle = 0;
+    } else {
+        if (stopped && car.gear != car.firstGear)
+            drivetrain_->Shift(car.firstGear);
+        else if (!stopped && reverse)
+            brake = maxBrakeInput, throttle = 0;
+    }
+}
+
+void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
+    stepTime = h;
+    float throttle = 0, brake = 0, steer = 0, handbrake = 0;
+    if (curWayPoint) {
+        const float kmh = std::fabs(car.speedKmh);
+        FollowWay(kmh);
+        steer = sign * angle / 35.f;
+        if (kmh < curMaxSpeed) throttle = maxThrottleInput;
+        if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
+        CastRays();
+        ObstacleRules(car, kmh, throttle, brake, steer);
+        Unstick(car, throttle, steer);
+        // backing out ends as soon as something is close behind, whatever the front rays see
+        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false, unstick_ = 0, forwardHold_ = 2;
+        forwardHold_ = std::max(0.f, forwardHold_ - stepTime);
+        if (curWayPoint && glm::length(GetObject()->Position() - curWayPoint->GetObject()->Position()) < ReachDistance()) {
+            prevWayPoint = curWayPoint;
+            curWayPoint = curWayPoint->Next();
+        }
+        Gears(car, throttle, brake);
+    }
+    AfterGears(car, throttle, brake, handbrake);
+    // the controller swaps the pedals of an automatic in reverse (brake drives backwards):
+    // hand it the pedal that does what this driver means
+    const bool swapped = car.automatic && InReverse(car);
+    in.throttle = swapped ? brake : throttle;
+    in.brake = swapped ? throttle : brake;
+    in.steer = steer;
+    in.handbrake = handbrake;
+    in.nitro = false;
+    in.clutch = Input::GetAxisRaw(clutchAxis);
+    in.startEngine = Input::GetButton(startEngineButton);
+    in.targetGear = car.gear;
+}

@@ -1,0 +1,92 @@
+#pragma once
+// What traffic cars and rivals share: following a way point chain with the lane-keeping and
+// cornering speed rules, the four short obstacle rays and the automatic gear rule. The car's
+// controller asks it for inputs every physics step; the two drivers differ in how they treat
+// what the rays see.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collision.h"
+#include "engine/vehicle/ICarInputSource.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class Drivetrain;
+class CarController;
+} // namespace engine
+class WayPoint;
+
+class WayDriver : public engine::Component, public engine::ICarInputSource {
+public:
+    engine::Ref<WayPoint> curWayPoint;
+    engine::Ref<WayPoint> prevWayPoint;
+    float roadWidth = 0;
+    float maxBrakeInput = 1;
+    float maxThrottleInput = 1;
+    float maxSpeed = 0;       // km/h, 0 = no cap
+    float speedAt90 = 0;      // km/h through a 90 degree turn
+    float brakeTime100 = 0;   // s from 100 km/h to a stop
+    std::uint32_t mask = 0;   // layers the obstacle rays see
+    engine::Ref<engine::Object> front[2]; // left, right
+    std::string throttleAxis = "Vertical", brakeAxis = "Jump", steerAxis = "Horizontal", handbrakeAxis = "Jump",
+                clutchAxis = "Mouse ScrollWheel", shiftUpButton = "Fire2", shiftDownButton = "Fire1",
+                startEngineButton = "Mouse X";
+
+    void Sample(const engine::CarTelemetry& car, float h, engine::CarInput& input) override;
+    // The four ray origins of a car model: "pointsForAI/FL", "FR" (front), "RL", "RR" (rear).
+    void UseModelRayPoints(engine::Object* root);
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+    void RemapReferences(const engine::CloneMap& map) override;
+
+    // Working values, open to tests and the debug views.
+    float CurMaxSpeed() const { return curMaxSpeed; }
+    bool MovingReverse() const { return moveReverse; }
+    bool HitFront(int i) const { return isHitFront[i]; }
+    const engine::RaycastHit& FrontHit(int i) const { return raycastHitFront[i]; }
+    // Order among drivers, for breaking a standoff between two of them.
+    std::uint64_t DriverId() const { return driverId_; }
+
+protected:
+    // The origins of the rear rays (`back` of traffic, `rear` of rivals).
+    virtual engine::Ref<engine::Object>* RearPoints() = 0;
+    // Obstacle and reverse rules; `speed` is the car's speed in km/h (unsigned).
+    virtual void ObstacleRules(const engine::CarTelemetry& car, float speed, float& throttle, float& brake,
+                               float& steer) = 0;
+    // Closer than this counts as reached.
+    virtual float ReachDistance() const = 0;
+    // After the gear rule (the rival's start and finish holds).
+    virtual void AfterGears(const engine::CarTelemetry&, float&, float&, float&) {}
+    // Held still on purpose (a rival at the start line or past the finish).
+    virtual bool Holding() const { return false; }
+
+    // Rule R: backing out until a rear ray hits; in reverse, steering away from the point's side.
+    void BackOut(const engine::CarTelemetry& car, float& steer);
+    bool InReverse(const engine::CarTelemetry& car) const { return car.gear < car.neutralGear; }
+
+    bool isHitFront[2] = {false, false}, isHitBack[2] = {false, false};
+    engine::RaycastHit raycastHitFront[2], raycastHitBack[2];
+    float frontRayDist = 10;
+    engine::Vec3 pointRelative{0.f};
+    bool moveReverse = false;
+    float distance = 0, angle = 0, sign = 1, turnAngle = 0, speed = 0, time1 = 0, time2 = 0;
+    float curMaxSpeed = 1000;
+    float stepTime = 0; // of the step being sampled
+
+private:
+    void CastRays();
+    bool Cast(engine::Object* from, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
+    void FollowWay(float carKmh);
+    void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
+    void Unstick(const engine::CarTelemetry& car, float throttle, float& steer);
+    float stuck_ = 0, unstick_ = 0, forwardHold_ = 0;
+
+    engine::Drivetrain* drivetrain_ = nullptr;
+    engine::CarController* controller_ = nullptr;
+    std::uint64_t driverId_ = 0;
+};
+
+// True for the car layers a traffic car waits behind ("Player Car", "Opponent", "Traffic").
+bool IsCarLayer(int layer);

@@ -1,0 +1,190 @@
+// The computer drivers' rules on one input step: the cornering speed, what the obstacle rays
+// make a traffic car and a rival do, backing out, and the rival's start hold.
+#include "TrafficFixture.h"
+
+#include "engine/vehicle/CarController.h"
+#include "engine/vehicle/Drivetrain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace engine;
+using namespace traffic_test;
+
+CarTelemetry Moving(float kmh, int gear = 2) {
+    CarTelemetry t;
+    t.speedKmh = kmh;
+    t.speed = kmh / 3.6f;
+    t.gear = gear;
+    t.neutralGear = 1, t.firstGear = 2, t.firstReverseGear = 0, t.gearCount = 8;
+    t.automatic = true;
+    t.minRPM = 900, t.maxRPM = 7000, t.rpm = 3000;
+    return t;
+}
+
+struct Corner {
+    float turn, dist, maxSpeed, want;
+    float speedAt90 = 30;
+};
+
+class Cornering : public ::testing::TestWithParam<Corner> {};
+
+// At 60 km/h with speedAt90 30 and 3 s from 100 km/h: a 90 degree turn 10 m ahead is due
+// (10/60 < 3 × 0.3), 100 m ahead it is not; a 5 degree kink never counts, even for a car
+// whose speedAt90 would make it 36 km/h; a turn whose speed
+// is above the car's leaves no limit; the cap of maxSpeed applies over all of it.
+INSTANTIATE_TEST_SUITE_P(Cases, Cornering,
+                         ::testing::Values(Corner{5, 10, 0, 1000}, Corner{5, 2, 0, 1000, 2}, Corner{90, 10, 0, 30},
+                                           Corner{90, 100, 0, 1000}, Corner{60, 10, 0, 45}, Corner{45, 10, 0, 1000},
+                                           Corner{5, 10, 50, 50}, Corner{90, 10, 20, 20}));
+
+TEST_P(Cornering, TargetSpeedFollowsTheTurnAhead) {
+    const Corner c = GetParam();
+    World w;
+    TrafficController* t = MakeTrafficCar({0, 0, 0});
+    w.rt.Step(0.02f);
+    t->GetObject()->SetPosition({0, 0, 0});
+    t->GetObject()->SetEulerAngles({0, 0, 0});
+    const float a = glm::radians(c.turn);
+    auto chain = MakeChain({{0, 0, -10}, {0, 0, c.dist}, {60 * std::sin(a), 0, c.dist + 60 * std::cos(a)}});
+    t->prevWayPoint = chain[0];
+    t->curWayPoint = chain[1];
+    t->maxSpeed = c.maxSpeed;
+    t->speedAt90 = c.speedAt90;
+    t->roadWidth = 1; // not reached at 2 m
+    CarInput in;
+    t->Sample(Moving(60), 0.02f, in);
+    EXPECT_NEAR(t->CurMaxSpeed(), c.want, 0.01f) << c.turn << " degrees " << c.dist << " m";
+    // the pedals follow the target: over it by more than 5 brakes, under it accelerates
+    EXPECT_EQ(in.brake > 0, c.want + 5 < 60);
+    EXPECT_EQ(in.throttle > 0, c.want > 60);
+}
+
+struct Blocked {
+    int layer;
+    float gap;        // from the front ray points to the obstacle
+    bool bothRays;
+    bool rival;
+    bool brakes, backsOut;
+    float steerSign;  // 0: no steering away
+};
+
+class Obstacles : public ::testing::TestWithParam<Blocked> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Obstacles,
+    ::testing::Values(
+        // traffic waits behind any car ...
+        Blocked{GameLayers::Traffic, 3, true, false, true, false, 0},
+        Blocked{GameLayers::PlayerCar, 0.3f, true, false, true, false, 0},
+        Blocked{GameLayers::Opponent, 3, false, false, true, false, 0},
+        // ... steers away from other things and backs out of them when they touch
+        Blocked{0, 3, false, false, false, false, 1}, Blocked{0, 0.3f, true, false, false, true, 0},
+        Blocked{0, 0.3f, false, false, false, true, 1},
+        // a rival never brakes: it steers away or backs out, cars or not
+        Blocked{GameLayers::Traffic, 3, false, true, false, false, 1},
+        Blocked{GameLayers::PlayerCar, 0.3f, true, true, false, true, 0},
+        Blocked{0, 0.3f, true, true, false, true, 0}));
+
+TEST_P(Obstacles, WaitSteerAwayOrBackOut) {
+    const Blocked b = GetParam();
+    World w;
+    WayDriver* d = b.rival ? static_cast<WayDriver*>(MakeRival({0, 0, 0})) : MakeTrafficCar({0, 0, 0});
+    // both rays, or only the left one (x -0.8)
+    const float width = b.bothRays ? 4.f : 0.6f, x = b.bothRays ? 0.f : -0.9f;
+    MakeBox({x, 0.6f, 2.0f + b.gap + 0.5f}, {width, 1.2f, 1}, b.layer);
+    w.rt.Step(0.02f);
+    d->GetObject()->SetPosition({0, 0, 0});
+    d->GetObject()->SetEulerAngles({0, 0, 0});
+    auto chain = MakeChain({{0, 0, -10}, {0, 0, 80}, {0, 0, 160}});
+    d->prevWayPoint = chain[0];
+    d->curWayPoint = chain[1];
+    CarInput in;
+    d->Sample(Moving(b.gap < 0.5f ? 0.f : 15.f), 0.02f, in); // touching: standing
+    EXPECT_EQ(in.brake == 1 && in.throttle == 0, b.brakes);
+    if (b.rival) EXPECT_EQ(in.brake, 0);
+    EXPECT_EQ(d->MovingReverse(), b.backsOut);
+    if (b.steerSign != 0 && !b.backsOut) EXPECT_NEAR(in.steer, b.steerSign, 1e-4f); // below 20 km/h: full lock
+}
+
+// Hemmed in against a wall with its way point straight ahead, a traffic car backs out in
+// reverse until its rear rays meet the wall behind it.
+TEST(BackingOut, ReversesUntilARearRayHits) {
+    World w;
+    TrafficController* t = MakeTrafficCar({0, 0, 0});
+    MakeBox({0, 1, 2.0f + 0.2f + 0.5f}, {6, 2, 1}, 0);
+    MakeBox({0, 1, -8}, {6, 2, 1}, 0); // 5 m behind the tail
+    auto chain = MakeChain({{0, 0, -3}, {0, 0, 60}, {0, 0, 120}});
+    w.rt.StepFrames(25, 0.02f);
+    t->prevWayPoint = chain[0];
+    t->curWayPoint = chain[1];
+    float least = 0;
+    bool reversed = false, stopped = false;
+    for (int i = 0; i < 600; ++i) {
+        w.rt.Step(0.02f);
+        least = std::min(least, t->GetObject()->Position().z);
+        reversed = reversed || t->MovingReverse();
+        if (reversed && !t->MovingReverse()) stopped = true;
+        if (stopped) break;
+    }
+    EXPECT_TRUE(reversed);
+    EXPECT_LT(least, -1.5f) << "backed out only to " << least;
+    EXPECT_TRUE(stopped) << "still backing out at " << t->GetObject()->Position().z;
+    EXPECT_GT(least, -7.5f + 2.26f - 0.3f) << "went through the rear wall";
+}
+
+// Two traffic cars nose to nose, each heading past the other: both wait, then the one with the
+// lower id backs out and the other drives on.
+TEST(BackingOut, TwoCarsFacingEachOtherDoNotWaitForEver) {
+    World w;
+    TrafficController* a = MakeTrafficCar({0, 0, 0});
+    TrafficController* b = MakeTrafficCar({0.3f, 0, 9}, 180);
+    auto ahead = MakeChain({{0, 0, -5}, {0, 0, 100}, {0, 0, 200}});
+    auto back = MakeChain({{0.3f, 0, 14}, {0.3f, 0, -100}, {0.3f, 0, -200}});
+    w.rt.StepFrames(25, 0.02f);
+    a->prevWayPoint = ahead[0], a->curWayPoint = ahead[1];
+    b->prevWayPoint = back[0], b->curWayPoint = back[1];
+    TrafficController* first = a->DriverId() < b->DriverId() ? a : b;
+    const Vec3 firstStart = first->GetObject()->Position(), firstAhead = first->GetObject()->Forward();
+    float bothWaiting = 0, longest = 0, gaveWay = 0;
+    for (int i = 0; i < 1500; ++i) {
+        w.rt.Step(0.02f);
+        bothWaiting = a->WaitingTime() > 0 && b->WaitingTime() > 0 ? bothWaiting + 0.02f : 0;
+        longest = std::max(longest, bothWaiting);
+        gaveWay = std::max(gaveWay, -glm::dot(first->GetObject()->Position() - firstStart, firstAhead));
+    }
+    EXPECT_LT(longest, 5.f);
+    EXPECT_GT(gaveWay, 1.f) << "the lower id did not back out";
+}
+
+// In start mode a rival stands on its handbrake and revs around half its rpm range.
+TEST(RivalStart, HoldsWithTheHandbrakeWhileRevving) {
+    World w;
+    AIController* r = MakeRival({0, 0, 0});
+    auto chain = MakeChain({{0, 0, -5}, {0, 0, 100}, {0, 0, 200}});
+    w.rt.StepFrames(25, 0.02f);
+    r->prevWayPoint = chain[0], r->curWayPoint = chain[1];
+    r->raceStartMode = true;
+    auto* dt = r->GetObject()->GetComponent<Drivetrain>();
+    auto* c = r->GetObject()->GetComponent<CarController>();
+    const Vec3 start = r->GetObject()->Position();
+    float rpmSum = 0;
+    int n = 0;
+    for (int i = 0; i < 200; ++i) {
+        w.rt.Step(0.02f);
+        EXPECT_EQ(c->handbrakeInput, 1);
+        if (i >= 100) rpmSum += dt->rpm, ++n;
+    }
+    EXPECT_LT(glm::length(r->GetObject()->Position() - start), 0.3f);
+    const float half = (dt->maxRPM - dt->minRPM) * 0.5f;
+    EXPECT_NEAR(rpmSum / float(n), half, half * 0.3f);
+    // released, it goes
+    r->raceStartMode = false;
+    w.rt.StepFrames(150, 0.02f);
+    EXPECT_GT(r->GetObject()->Position().z, start.z + 5);
+}
+
+} // namespace

@@ -19,6 +19,23 @@ play() {
   set -e
 }
 
+# buy_first_car: a fresh profile buys the dealer's first car and reaches the garage with it.
+buy_first_car() {
+  play buy --data "$dir/data" <<'EOF'
+wait-scene autoshow 30
+tap Buy
+tap Yes
+wait-scene garage 30
+EOF
+  [ $rc = 0 ] || fail "buying the first car: exit $rc"
+}
+
+# edit_profile SED_SCRIPT: changes stored profile values through roadmere-save's JSON.
+edit_profile() {
+  "$save" show "$dir/data/player" | sed "$1" > "$dir/edited.json"
+  "$save" write-json "$dir/edited.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+}
+
 case $case in
 consent_then_dealer)
   export ROADMERE_SWITCH_400=1
@@ -39,13 +56,7 @@ EOF
   head -c 8 "$dir/dealer.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no PNG from shot"
   ;;
 buy_kept_after_restart)
-  play buy --data "$dir/data" <<'EOF'
-wait-scene autoshow 30
-tap Buy
-tap Yes
-wait-scene garage 30
-EOF
-  [ $rc = 0 ] || fail "buying: exit $rc"
+  buy_first_car
   # A fresh profile starts at the dealer; with the bought car the game opens the garage.
   play again --data "$dir/data" --screenshot "$dir/last.jpg" <<'EOF'
 wait-scene garage 30
@@ -144,15 +155,8 @@ readme_example)
   ;;
 sell_kept_after_restart)
   # Two cars in the garage: buy one, then give the profile the money for a second.
-  play buy --data "$dir/data" <<'EOF'
-wait-scene autoshow 30
-tap Buy
-tap Yes
-wait-scene garage 30
-EOF
-  [ $rc = 0 ] || fail "buying the first car: exit $rc"
-  "$save" show "$dir/data/player" | sed 's/"money": [0-9]*/"money": 50000/' > "$dir/rich.json"
-  "$save" write-json "$dir/rich.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  buy_first_car
+  edit_profile 's/"money": [0-9]*/"money": 50000/'
   play second --data "$dir/data" <<'EOF'
 wait-scene garage 30
 tap autoshowButton
@@ -197,16 +201,9 @@ EOF
   ;;
 upgrade_kept_after_restart)
   # Buy the first engine element of the first car, then find it owned after a restart.
-  play buy --data "$dir/data" <<'EOF'
-wait-scene autoshow 30
-tap Buy
-tap Yes
-wait-scene garage 30
-EOF
-  [ $rc = 0 ] || fail "buying the car: exit $rc"
+  buy_first_car
   # Racer level 2 opens the engine entry.
-  "$save" show "$dir/data/player" | sed 's/"racerLevel": [0-9]*/"racerLevel": 4/' > "$dir/level.json"
-  "$save" write-json "$dir/level.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  edit_profile 's/"racerLevel": [0-9]*/"racerLevel": 4/'
   play upgrade --data "$dir/data" <<'EOF'
 wait-scene garage 30
 tap upgradeButton
@@ -268,15 +265,8 @@ EOF
   ;;
 bodykit_kept_after_restart)
   # A car, and the experience of a racer who has every body kit entry and wheel set.
-  play buy --data "$dir/data" <<'EOF'
-wait-scene autoshow 30
-tap Buy
-tap Yes
-wait-scene garage 30
-EOF
-  [ $rc = 0 ] || fail "buying the car: exit $rc"
-  "$save" show "$dir/data/player" | sed 's/"racerLevel": [0-9]*/"racerLevel": 2000/; s/"money": [0-9]*/"money": 50000/' > "$dir/racer.json"
-  "$save" write-json "$dir/racer.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  buy_first_car
+  edit_profile 's/"racerLevel": [0-9]*/"racerLevel": 2000/; s/"money": [0-9]*/"money": 50000/'
   play kit --data "$dir/data" <<'EOF'
 wait-scene garage 30
 tap tuningButton
@@ -323,15 +313,8 @@ EOF
   ;;
 paint_kept_after_restart)
   # A car and, with roadmere-save, the money and the racer level for the finishes.
-  play buy --data "$dir/data" <<'EOF'
-wait-scene autoshow 30
-tap Buy
-tap Yes
-wait-scene garage 30
-EOF
-  [ $rc = 0 ] || fail "buying the car: exit $rc"
-  "$save" show "$dir/data/player" | sed 's/"money": [0-9]*/"money": 50000/; s/"racerLevel": [0-9]*/"racerLevel": 4900/' > "$dir/rich.json"
-  "$save" write-json "$dir/rich.json" "$dir/data/player" || fail "roadmere-save could not write the profile"
+  buy_first_car
+  edit_profile 's/"money": [0-9]*/"money": 50000/; s/"racerLevel": [0-9]*/"racerLevel": 4900/'
   # The whole car in matte, in the colour at the middle of the square.
   play paint --data "$dir/data" <<'EOF'
 wait-scene garage 30

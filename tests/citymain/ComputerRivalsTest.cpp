@@ -4,6 +4,7 @@
 #include "content/cars/CarModelBuilder.h"
 #include "content/city/CityBuilder.h"
 #include "engine/core/Object.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -42,6 +43,7 @@ public:
 
 struct CityRace {
     explicit CityRace(const std::string& definition) {
+        Random::Seed(7); // the same cars, powers and colours every run
         SceneManager::Register("computer_rivals", [](Scene&) {});
         SceneManager::LoadScene("computer_rivals");
         Time::SetFixedDeltaTime(0.02f);
@@ -96,7 +98,13 @@ struct CityRace {
                 if (!car || !car->GetComponent<AIController>()->raceFinishMode) return false;
             return true;
         };
-        for (; t < seconds && !finished(); t += 0.02f) rt.Step(0.02f);
+        std::set<Object*> seen;
+        for (; t < seconds && !finished(); t += 0.02f) {
+            rt.Step(0.02f);
+            for (auto& car : race->RivalCars())
+                if (car && car->GetComponent<AIController>()->raceFinishMode && seen.insert(car.Get()).second)
+                    std::printf("%s over the line after %.1f s\n", car->Name().c_str(), t);
+        }
         return finished() ? t : -1;
     }
 

@@ -71,6 +71,16 @@ struct CityRace {
     }
     ~CityRace() { RaceRivals::create = nullptr; }
 
+    // Loads the race of `type` with `count` rivals and returns their cars.
+    std::vector<Ref<Object>> Load(RaceType type, int count) {
+        if (!race) return {};
+        EXPECT_EQ(race->raceType, type);
+        race->rivalsCount = count;
+        race->LoadRace();
+        EXPECT_EQ(race->rivalsCount, count);
+        return race->RivalCars();
+    }
+
     // Runs the 4 s lights; every rival must stay where it stands and be held meanwhile.
     void Countdown() {
         std::vector<Vec3> at;
@@ -124,12 +134,7 @@ struct CityRace {
 
 TEST(ComputerRivals, ASprintsThreeRivalsAreDressedOnTheGridHeldThenRaceToTheFinish) {
     CityRace c("Races/Sprint/race_1");
-    ASSERT_TRUE(c.race);
-    ASSERT_EQ(c.race->raceType, RaceType::Sprint);
-    c.race->rivalsCount = 3;
-    c.race->LoadRace();
-    ASSERT_EQ(c.race->rivalsCount, 3);
-    auto cars = c.race->RivalCars();
+    auto cars = c.Load(RaceType::Sprint, 3);
     ASSERT_EQ(cars.size(), 3u);
     const std::set<std::string> near = {CarParams::GetCarNameById(10), CarParams::GetCarNameById(11),
                                         CarParams::GetCarNameById(12)};
@@ -175,12 +180,7 @@ TEST(ComputerRivals, ASprintsThreeRivalsAreDressedOnTheGridHeldThenRaceToTheFini
 
 TEST(ComputerRivals, ADragsOneRivalStandsToTheRightAndRunsTheQuarterMile) {
     CityRace c("Races/Drag/race_1");
-    ASSERT_TRUE(c.race);
-    ASSERT_EQ(c.race->raceType, RaceType::Drag);
-    c.race->rivalsCount = 1;
-    c.race->LoadRace();
-    ASSERT_EQ(c.race->rivalsCount, 1);
-    auto cars = c.race->RivalCars();
+    auto cars = c.Load(RaceType::Drag, 1);
     ASSERT_EQ(cars.size(), 1u);
     EXPECT_FLOAT_EQ(cars[0]->GetComponent<Drivetrain>()->powerMultiplier, 1.f); // no extra for a drag
     Vec2 slot = c.GridSlot(cars[0].Get());

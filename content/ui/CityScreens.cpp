@@ -20,6 +20,7 @@
 #include "game/city/MainMap.h"
 #include "game/city/MiniMap.h"
 #include "game/city/Race.h"
+#include "game/city/RaceRivalProvider.h"
 
 #include <algorithm>
 
@@ -108,6 +109,7 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
     Object* canvas = parts.canvas;
     Object* owner = scene.CreateObject("CityMain");
     auto* main = owner->AddComponent<CityMain>();
+    UseComputerRivals();
     main->carStart = parts.carStart;
     main->controls = parts.controls;
     main->settings = parts.settings;

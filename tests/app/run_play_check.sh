@@ -2,6 +2,8 @@
 # Plays scripts against the real executable and checks what a player would see.
 # Usage: run_play_check.sh EXE DIR CASE [ROADMERE_SAVE]
 set -euo pipefail
+# (No `show | grep -q` below: grep leaving early kills show with SIGPIPE, which pipefail turns
+# into a failure.)
 exe=$1; dir=$2; case=$3
 save=${4:-}
 rm -rf "$dir"; mkdir -p "$dir"
@@ -226,7 +228,8 @@ EOF
   mono "$dir/reader.exe" "$dir/data/celica_1" > "$dir/runtime.txt" 2>&1 || fail "the runtime could not read the car file"
   grep -qx 'engine=\[true,false,false,false,false,false,false,false,false,false,false\]' "$dir/runtime.txt" ||
     fail "the runtime read: $(grep '^engine=' "$dir/runtime.txt")"
-  "$save" show "$dir/data/player" | grep -q '"money": 8775' || fail "money after the purchase: $("$save" show "$dir/data/player" | grep '"money"')"
+  money=$("$save" show "$dir/data/player" | grep '"money"')
+  [[ $money == *'"money": 8775'* ]] || fail "money after the purchase: $money"
   play again --data "$dir/data" <<'EOF'
 wait-scene garage 30
 tap upgradeButton
@@ -346,7 +349,8 @@ EOF
   # The square's middle: half saturation and half value of red.
   echo "$paint" | grep -Eq '"clrR_0":0\.(5|4999)' || fail "colour not kept: $paint"
   echo "$paint" | grep -Eq '"clrG_0":0\.(25|2499)' || fail "colour not kept: $paint"
-  "$save" show "$dir/data/player" | grep -q '"money": 50000' && fail "the paint cost nothing"
+  money=$("$save" show "$dir/data/player" | grep '"money"')
+  [[ $money != *'"money": 50000'* ]] || fail "the paint cost nothing"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

@@ -32,6 +32,31 @@ float AngleBetween(Vec3 a, Vec3 b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)));
 }
 
+// The turn at `at`, with the turns of the points that follow it closely: a bend drawn as a
+// few short kinks (a ring corner) is one turn, and taken at one kink's speed the car arrives
+// too fast for the next and spins. Capped at a right angle, so a roundabout is not crawled.
+float BendAngle(WayPoint* at, Vec3 in) {
+    constexpr float kBendLength = 110; // m of way that counts as the same bend
+    constexpr int kBendPoints = 3;
+    constexpr float kKink = 45; // degrees; sharper turns are corners of their own
+    float total = 0, along = 0;
+    WayPoint* w = at;
+    for (int k = 0; k < kBendPoints && w; ++k) {
+        WayPoint* next = w->Next();
+        if (!next) break;
+        const Vec3 out = Flat(next->GetObject()->Position() - w->GetObject()->Position());
+        const float a = AngleBetween(in, out);
+        if (k == 0) total = a;
+        else if (a < kKink) total += std::min(a, std::max(0.f, 90.f - total));
+        if (a >= kKink) break; // a street corner is its own turn
+        along += glm::length(out);
+        if (along > kBendLength) break;
+        in = out;
+        w = next;
+    }
+    return total;
+}
+
 } // namespace
 
 bool IsCarLayer(int layer) { return layer >= GameLayers::PlayerCar && layer <= GameLayers::Traffic; }
@@ -113,7 +138,7 @@ void WayDriver::FollowWay(float carKmh) {
         }
         if (WayPoint* next = curWayPoint->Next()) {
             distance = glm::length(cur - pos);
-            turnAngle = AngleBetween(Flat(cur - prev), Flat(next->GetObject()->Position() - cur));
+            turnAngle = BendAngle(curWayPoint.Get(), Flat(cur - prev));
             speed = speedAt90 * 90.f / std::max(turnAngle, 1e-3f);
             time1 = distance / carKmh;
             time2 = brakeTime100 * (carKmh - speed) * 0.01f;

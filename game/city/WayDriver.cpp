@@ -19,6 +19,7 @@ using namespace engine;
 namespace {
 
 std::atomic<std::uint64_t> gNextDriver{1};
+constexpr int kSpeedLookAhead = 2; // points past the current one the cornering rule looks at
 
 Vec3 Flat(Vec3 v) {
     v.y = 0;
@@ -137,12 +138,27 @@ void WayDriver::FollowWay(float carKmh) {
             }
         }
         if (WayPoint* next = curWayPoint->Next()) {
-            distance = glm::length(cur - pos);
+            distance = std::max(0.f, glm::length(cur - pos) - CornerMargin());
             turnAngle = BendAngle(curWayPoint.Get(), Flat(cur - prev));
             speed = speedAt90 * 90.f / std::max(turnAngle, 1e-3f);
             time1 = distance / carKmh;
             time2 = brakeTime100 * (carKmh - speed) * 0.01f;
             curMaxSpeed = time1 < time2 && turnAngle > 5 ? speed : 1000.f;
+            // the same rule for the next few points: lane points lie some 25 m apart, and a
+            // corner seen only from the last of them comes too late to brake for it
+            float along = distance;
+            Vec3 in = Flat(cur - prev), at = cur;
+            WayPoint* w = next;
+            for (int k = 0; k < kSpeedLookAhead && w && w->Next(); ++k) {
+                const Vec3 p = w->GetObject()->Position();
+                along += glm::length(Flat(p - at));
+                in = Flat(p - at);
+                const float turn = BendAngle(w, in);
+                const float v = speedAt90 * 90.f / std::max(turn, 1e-3f);
+                if (turn > 5 && along / carKmh < brakeTime100 * (carKmh - v) * 0.01f) curMaxSpeed = std::min(curMaxSpeed, v);
+                at = p;
+                w = w->Next();
+            }
             if (maxSpeed > 0 && curMaxSpeed > maxSpeed) curMaxSpeed = maxSpeed;
         }
     }

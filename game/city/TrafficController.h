@@ -17,6 +17,9 @@ protected:
     void ObstacleRules(const engine::CarTelemetry& car, float speed, float& throttle, float& brake,
                        float& steer) override;
     float ReachDistance() const override { return roadWidth + 2; }
+    // the turn starts where the point counts as reached, and a traffic car stops hard in a
+    // short distance: measured to the point itself it enters a corner too fast and runs wide
+    float CornerMargin() const override { return ReachDistance(); }
 
 private:
     // Brake fully behind the car `hit` belongs to; true when this car should back out instead.

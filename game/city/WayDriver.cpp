@@ -19,6 +19,7 @@ using namespace engine;
 namespace {
 
 std::atomic<std::uint64_t> gNextDriver{1};
+constexpr int kSpeedLookAhead = 2; // points past the current one the cornering rule looks at
 
 Vec3 Flat(Vec3 v) {
     v.y = 0;
@@ -30,6 +31,31 @@ float AngleBetween(Vec3 a, Vec3 b) {
     float la = glm::length(a), lb = glm::length(b);
     if (la < 1e-5f || lb < 1e-5f) return 0;
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)));
+}
+
+// The turn at `at`, with the turns of the points that follow it closely: a bend drawn as a
+// few short kinks (a ring corner) is one turn, and taken at one kink's speed the car arrives
+// too fast for the next and spins. Capped at a right angle, so a roundabout is not crawled.
+float BendAngle(WayPoint* at, Vec3 in) {
+    constexpr float kBendLength = 110; // m of way that counts as the same bend
+    constexpr int kBendPoints = 3;
+    constexpr float kKink = 45; // degrees; sharper turns are corners of their own
+    float total = 0, along = 0;
+    WayPoint* w = at;
+    for (int k = 0; k < kBendPoints && w; ++k) {
+        WayPoint* next = w->Next();
+        if (!next) break;
+        const Vec3 out = Flat(next->GetObject()->Position() - w->GetObject()->Position());
+        const float a = AngleBetween(in, out);
+        if (k == 0) total = a;
+        else if (a < kKink) total += std::min(a, std::max(0.f, 90.f - total));
+        if (a >= kKink) break; // a street corner is its own turn
+        along += glm::length(out);
+        if (along > kBendLength) break;
+        in = out;
+        w = next;
+    }
+    return total;
 }
 
 } // namespace
@@ -112,12 +138,27 @@ void WayDriver::FollowWay(float carKmh) {
             }
         }
         if (WayPoint* next = curWayPoint->Next()) {
-            distance = glm::length(cur - pos);
-            turnAngle = AngleBetween(Flat(cur - prev), Flat(next->GetObject()->Position() - cur));
+            distance = std::max(0.f, glm::length(cur - pos) - CornerMargin());
+            turnAngle = BendAngle(curWayPoint.Get(), Flat(cur - prev));
             speed = speedAt90 * 90.f / std::max(turnAngle, 1e-3f);
             time1 = distance / carKmh;
             time2 = brakeTime100 * (carKmh - speed) * 0.01f;
             curMaxSpeed = time1 < time2 && turnAngle > 5 ? speed : 1000.f;
+            // the same rule for the next few points: lane points lie some 25 m apart, and a
+            // corner seen only from the last of them comes too late to brake for it
+            float along = distance;
+            Vec3 in = Flat(cur - prev), at = cur;
+            WayPoint* w = next;
+            for (int k = 0; k < kSpeedLookAhead && w && w->Next(); ++k) {
+                const Vec3 p = w->GetObject()->Position();
+                along += glm::length(Flat(p - at));
+                in = Flat(p - at);
+                const float turn = BendAngle(w, in);
+                const float v = speedAt90 * 90.f / std::max(turn, 1e-3f);
+                if (turn > 5 && along / carKmh < brakeTime100 * (carKmh - v) * 0.01f) curMaxSpeed = std::min(curMaxSpeed, v);
+                at = p;
+                w = w->Next();
+            }
             if (maxSpeed > 0 && curMaxSpeed > maxSpeed) curMaxSpeed = maxSpeed;
         }
     }

@@ -57,6 +57,8 @@ protected:
                                float& steer) = 0;
     // Closer than this counts as reached.
     virtual float ReachDistance() const = 0;
+    // Metres before a point by which the car should be down to its corner speed.
+    virtual float CornerMargin() const { return 0; }
     // After the gear rule (the rival's start and finish holds).
     virtual void AfterGears(const engine::CarTelemetry&, float&, float&, float&) {}
     // Held still on purpose (a rival at the start line or past the finish).

@@ -48,13 +48,6 @@ TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
     ASSERT_EQ(city.routes.size(), 15u);
     for (const RouteDef& r : city.routes) {
         const std::string id = RaceTypeName(r.type) + " " + std::to_string(r.index) + " " + r.name;
-        // Not yet: on the Southern Ring the rival spins at about 88 km/h on the kink after the
-        // south-east corner, ends against the inner barrier and later in the basin. Left open,
-        // not hidden: the test names it.
-        if (r.name == "Southern Ring") {
-            std::printf("not checked yet: %s\n", id.c_str());
-            continue;
-        }
         std::vector<Vec3> pts;
         for (Vec2 p : r.points) pts.push_back({p.x, 0.3f, p.y});
         auto chain = MakeChain(pts);

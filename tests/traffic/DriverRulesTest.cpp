@@ -188,3 +188,34 @@ TEST(RivalStart, HoldsWithTheHandbrakeWhileRevving) {
 }
 
 } // namespace
+
+namespace {
+
+// A traffic car with the game cars' brake figure (0.7 s from 100 km/h) at its 60 km/h cap on a
+// lane of points 24 m apart: it is down near its corner speed where it starts to turn, not
+// running wide into the buildings at 40 km/h.
+TEST(Cornering, ATrafficCarSlowsForACornerBeforeItTurns) {
+    World w;
+    TrafficController* t = MakeTrafficCar({0, 0, 0});
+    t->brakeTime100 = 0.7f;
+    t->speedAt90 = 25;
+    t->maxSpeed = 60;
+    std::vector<Vec3> pts;
+    for (int k = 0; k < 8; ++k) pts.push_back({0, 0, -10 + 24.f * float(k)});
+    const Vec3 corner = pts.back();
+    pts.push_back(corner + Vec3(60, 0, 0));
+    pts.push_back(corner + Vec3(120, 0, 0));
+    auto chain = MakeChain(pts);
+    t->prevWayPoint = chain[0];
+    t->curWayPoint = chain[1];
+    auto* cc = t->GetObject()->GetComponent<CarController>();
+    float atTurn = -1;
+    for (int step = 0; step < 1500 && atTurn < 0; ++step) {
+        w.rt.Step(0.02f);
+        if (t->curWayPoint.Get() == chain[8]) atTurn = cc->speedKmh;
+    }
+    EXPECT_GT(atTurn, 10.f) << "the corner was never reached";
+    EXPECT_LT(atTurn, 25 + 8.f) << "km/h where the turn starts";
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // The lane loops traffic follows and the spawn points along them. A way point has one
 // successor, so each lane is a closed loop: clockwise round every block in the lane next to it
-// (right turns only), one loop round the grid in the edge streets' outer lanes, and one loop per
-// highway lane.
+// (right turns only), one loop round the grid in the edge streets' outer lanes, the Boulevard's two
+// inner lanes, and one loop per highway lane.
 #include "content/city/CityLayout.h"
 
 #include <algorithm>
@@ -46,6 +46,17 @@ void CityLayout::MakeLanes() {
     perimeter.name = "perimeter";
     perimeter.points = Polygon({{edge, edge}, {-edge, edge}, {-edge, -edge}, {edge, -edge}}, kStreetStep);
     lanes.push_back(std::move(perimeter));
+    // the Boulevard square's inner lanes (the kerb lanes belong to the block loops): clockwise
+    // inside the median line, anticlockwise outside it
+    const float boulevard = 2 * kBlock, inside = boulevard - kLaneWidth * 0.5f, outside = boulevard + kLaneWidth * 0.5f;
+    LaneLoop boulevardIn, boulevardOut;
+    boulevardIn.name = "boulevard in";
+    boulevardIn.points = Polygon({{-inside, -inside}, {-inside, inside}, {inside, inside}, {inside, -inside}}, kStreetStep);
+    boulevardOut.name = "boulevard out";
+    boulevardOut.points =
+        Polygon({{outside, outside}, {-outside, outside}, {-outside, -outside}, {outside, -outside}}, kStreetStep);
+    lanes.push_back(std::move(boulevardIn));
+    lanes.push_back(std::move(boulevardOut));
     // ring lanes: three clockwise on the inner carriageway, three the other way outside
     const float median = 1.5f, margin = 0.75f;
     for (int k = 0; k < 3; ++k) {

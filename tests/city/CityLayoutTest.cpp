@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,7 +22,7 @@ bool AllAlong(Vec2 a, Vec2 b, F&& ok) {
 
 TEST(CityLanes, EveryLoopClosesAlongTheCarriagewayWithLinksOfAtLeastSixMetres) {
     const CityLayout& city = CityLayout::Get();
-    ASSERT_GE(city.lanes.size(), 71u);
+    ASSERT_GE(city.lanes.size(), 73u);
     for (const LaneLoop& loop : city.lanes) {
         ASSERT_GE(loop.points.size(), 4u) << loop.name;
         for (size_t k = 0; k < loop.points.size(); ++k) {
@@ -47,9 +48,39 @@ TEST(CityLanes, TrafficKeepsRightSoBlockLoopsTurnRightAndRingLanesRunWithTheirCa
         bool inner = glm::length(loop.points[0]) < glm::length(Vec2(kRingSide)) && loop.highway
                          ? std::max(std::abs(loop.points[0].x), std::abs(loop.points[0].y)) < kRingSide
                          : false;
-        if (loop.name == "perimeter") EXPECT_FALSE(clockwise);
+        if (loop.name == "perimeter" || loop.name == "boulevard out") EXPECT_FALSE(clockwise) << loop.name;
         else if (loop.highway) EXPECT_EQ(clockwise, inner) << loop.name;
         else EXPECT_TRUE(clockwise) << loop.name;
+    }
+}
+
+// True when some loop has a link passing within 0.5 m of p heading along dir.
+bool LaneCovered(const CityLayout& city, Vec2 p, Vec2 dir) {
+    for (const LaneLoop& loop : city.lanes)
+        for (size_t k = 0; k < loop.points.size(); ++k) {
+            Vec2 a = loop.points[k], b = loop.points[(k + 1) % loop.points.size()];
+            Vec2 d = glm::normalize(b - a);
+            float t = std::clamp(glm::dot(p - a, d), 0.f, glm::length(b - a));
+            if (glm::length(a + d * t - p) < 0.5f && glm::dot(d, dir) > 0.99f) return true;
+        }
+    return false;
+}
+
+TEST(CityLanes, EveryBoulevardLaneCarriesTrafficInItsDirection) {
+    const CityLayout& city = CityLayout::Get();
+    const float side = 2 * kBlock;
+    // the square's four sides, as centre line from..to, sampled between the junctions
+    const Vec2 corners[4] = {{-side, -side}, {-side, side}, {side, side}, {side, -side}};
+    for (int c = 0; c < 4; ++c) {
+        Vec2 from = corners[c], to = corners[(c + 1) % 4], along = glm::normalize(to - from);
+        Vec2 right(along.y, -along.x); // keep right: the lanes heading `along` lie on this side
+        for (float off : {1.75f, 5.25f})
+            for (float t = 40; t < 4 * kBlock - 40; t += 10) {
+                if (std::fmod(t, kBlock) < 40 || std::fmod(t, kBlock) > kBlock - 40) continue; // junctions
+                Vec2 p = from + along * t;
+                EXPECT_TRUE(LaneCovered(city, p + right * off, along)) << "side " << c << " lane " << off << " at " << t;
+                EXPECT_TRUE(LaneCovered(city, p - right * off, -along)) << "side " << c << " lane " << -off << " at " << t;
+            }
     }
 }
 

@@ -1,7 +1,8 @@
 // The lane loops traffic follows and the spawn points along them. A way point has one
 // successor, so each lane is a closed loop: clockwise round every block in the lane next to it
 // (right turns only), one loop round the grid in the edge streets' outer lanes, the Boulevard's two
-// inner lanes, and one loop per highway lane.
+// inner lanes, two loops that carry the cross avenues' inner lanes over the ramps onto the ring, and
+// one loop per highway lane.
 #include "content/city/CityLayout.h"
 
 #include <algorithm>

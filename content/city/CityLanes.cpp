@@ -1,7 +1,8 @@
 // The lane loops traffic follows and the spawn points along them. A way point has one
 // successor, so each lane is a closed loop: clockwise round every block in the lane next to it
-// (right turns only), one loop round the grid in the edge streets' outer lanes, and one loop per
-// highway lane.
+// (right turns only), one loop round the grid in the edge streets' outer lanes, the Boulevard's two
+// inner lanes, two loops that carry the cross avenues' inner lanes over the ramps onto the ring, and
+// one loop per highway lane.
 #include "content/city/CityLayout.h"
 
 #include <algorithm>
@@ -25,6 +26,48 @@ std::vector<Vec2> Polygon(const std::vector<Vec2>& corners, float step) {
     return out;
 }
 
+// Points every `deg` degrees on a circle round c from angle a0 to a1 (degrees), both ends included.
+std::vector<Vec2> Arc(Vec2 c, float r, float a0, float a1, float deg) {
+    int n = std::max(1, int(std::round(std::abs(a1 - a0) / deg)));
+    std::vector<Vec2> out;
+    for (int k = 0; k <= n; ++k) {
+        float a = glm::radians(a0 + (a1 - a0) * float(k) / float(n));
+        out.push_back(c + r * Vec2(std::cos(a), std::sin(a)));
+    }
+    return out;
+}
+
+std::vector<Vec2> RampLane(RampId id) {
+    const Ramp& r = kRamps[id];
+    // a vertex per 15°: the chords of 30° would cut 2 m into the 4.5 m ramp
+    return Arc(r.centre, kRampRadius, r.a0, r.a1, 15);
+}
+
+// The clockwise ring lane `line` strictly between the points `from` and `to` on it.
+std::vector<Vec2> RingBetween(const std::vector<Vec2>& line, Vec2 from, Vec2 to) {
+    auto nearest = [&](Vec2 p) {
+        size_t best = 0;
+        for (size_t k = 1; k < line.size(); ++k)
+            if (glm::length(line[k] - p) < glm::length(line[best] - p)) best = k;
+        return best;
+    };
+    std::vector<Vec2> out;
+    for (size_t k = (nearest(from) + 1) % line.size(), end = nearest(to); k != end; k = (k + 1) % line.size())
+        out.push_back(line[k]);
+    return out;
+}
+
+// A closed chain through the pieces in order: points under 6 m from the last kept one are dropped,
+// links over `step` split evenly.
+std::vector<Vec2> Chain(const std::vector<std::vector<Vec2>>& pieces, float step) {
+    std::vector<Vec2> kept;
+    for (const auto& piece : pieces)
+        for (Vec2 p : piece)
+            if (kept.empty() || glm::length(p - kept.back()) >= 6) kept.push_back(p);
+    while (kept.size() > 1 && glm::length(kept.front() - kept.back()) < 6) kept.pop_back();
+    return Polygon(kept, step);
+}
+
 // Distance from the road's centre to the lane next to its kerb.
 float KerbLane(RoadClass c) { return CityLayout::HalfWidth(c) - kLaneWidth * 0.5f; }
 
@@ -46,6 +89,39 @@ void CityLayout::MakeLanes() {
     perimeter.name = "perimeter";
     perimeter.points = Polygon({{edge, edge}, {-edge, edge}, {-edge, -edge}, {edge, -edge}}, kStreetStep);
     lanes.push_back(std::move(perimeter));
+    // the Boulevard square's inner lanes (the kerb lanes belong to the block loops): clockwise
+    // inside the median line, anticlockwise outside it
+    const float boulevard = 2 * kBlock, inside = boulevard - kLaneWidth * 0.5f, outside = boulevard + kLaneWidth * 0.5f;
+    LaneLoop boulevardIn, boulevardOut;
+    boulevardIn.name = "boulevard in";
+    boulevardIn.points = Polygon({{-inside, -inside}, {-inside, inside}, {inside, inside}, {inside, -inside}}, kStreetStep);
+    boulevardOut.name = "boulevard out";
+    boulevardOut.points =
+        Polygon({{outside, outside}, {-outside, outside}, {-outside, -outside}, {outside, -outside}}, kStreetStep);
+    lanes.push_back(std::move(boulevardIn));
+    lanes.push_back(std::move(boulevardOut));
+    // The cross avenues' inner lanes run on over the stubs and the ramps to the ring's lane 1:
+    // L3 takes the north and the west, turning back round the roundabout; L4 the east and the south.
+    const float inner = kLaneWidth * 0.5f, stub = kGridEdge + 12;
+    const Vec2 roundabout(0, -kGridEdge);
+    const std::vector<Vec2> ringLane1 = RingLine(kRingSide - 11.625f, kStreetStep, 5);
+    auto rampEnd = [](RampId id) { return RampLane(id).back(); };
+    auto rampStart = [](RampId id) { return RampLane(id).front(); };
+    LaneLoop l3;
+    l3.name = "L3";
+    l3.points = Chain({Arc(roundabout, 16.5f, 70, 70, 1), {{inner, -kGridEdge + 55}, {inner, stub}}, RampLane(NorthOn),
+                       RingBetween(ringLane1, rampEnd(NorthOn), rampStart(EastOff)), RampLane(EastOff),
+                       {{stub, inner}, {-stub, inner}}, RampLane(WestOn),
+                       RingBetween(ringLane1, rampEnd(WestOn), rampStart(NorthOff)), RampLane(NorthOff),
+                       {{-inner, stub}, {-inner, -kGridEdge + 55}}, Arc(roundabout, 16.5f, 110, 430, 45)},
+                      kStreetStep);
+    lanes.push_back(std::move(l3));
+    LaneLoop l4;
+    l4.name = "L4";
+    l4.points = Chain({{{-stub, -inner}, {stub, -inner}}, RampLane(EastOn),
+                       RingBetween(ringLane1, rampEnd(EastOn), rampStart(WestOff)), RampLane(WestOff)},
+                      kStreetStep);
+    lanes.push_back(std::move(l4));
     // ring lanes: three clockwise on the inner carriageway, three the other way outside
     const float median = 1.5f, margin = 0.75f;
     for (int k = 0; k < 3; ++k) {
@@ -67,6 +143,8 @@ void CityLayout::MakeSpawns() {
         float nx = std::round(p.x / kBlock) * kBlock, nz = std::round(p.y / kBlock) * kBlock;
         return std::abs(p.x - nx) < 30 && std::abs(p.y - nz) < 30;
     };
+    // street loops reaching out over the stubs and ramps spawn only inside the grid
+    auto beyondGrid = [](Vec2 p) { return std::max(std::abs(p.x), std::abs(p.y)) > kGridEdge + 10; };
     const float straight = kRingSide - kRingCornerRadius;
     for (int pass = 0; pass < 2; ++pass) {
         bool highway = pass == 1;
@@ -77,7 +155,7 @@ void CityLayout::MakeSpawns() {
             for (size_t k = 0; k < pts.size(); k += highway ? 3 : 4) {
                 Vec2 p = pts[k];
                 if (highway ? (std::abs(p.x) > straight && std::abs(p.y) > straight)
-                            : (nearJunction(p) || glm::length(p - start) < 60))
+                            : (nearJunction(p) || glm::length(p - start) < 60 || beyondGrid(p)))
                     continue;
                 if (InPlot(p, 5)) continue;
                 spawns.push_back({int(l), int(k), highway});

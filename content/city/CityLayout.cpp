@@ -100,15 +100,12 @@ void CityLayout::MakeRoads() {
     for (size_t k = 0; k < ring.size(); ++k)
         roads.push_back({ring[k], ring[(k + 1) % ring.size()], 13.5f, 0, 2.5f, RoadClass::Ring});
     // six right-turn ramps, R 60, each a quarter circle
-    struct Ramp { Vec2 c; float a0, a1; };
-    const Ramp ramps[6] = {{{65.25f, 638.375f}, 180, 90}, {{-65.25f, 638.375f}, 90, 0},
-                           {{638.375f, -65.25f}, 90, 0},  {{638.375f, 65.25f}, 0, -90},
-                           {{-638.375f, 65.25f}, -90, -180}, {{-638.375f, -65.25f}, 180, 90}};
-    for (const Ramp& r : ramps)
+    for (const Ramp& r : kRamps)
         for (int k = 0; k < 9; ++k) {
             float a = glm::radians(r.a0 + (r.a1 - r.a0) * float(k) / 9.f);
             float b = glm::radians(r.a0 + (r.a1 - r.a0) * float(k + 1) / 9.f);
-            roads.push_back({r.c + 60.f * Vec2(std::cos(a), std::sin(a)), r.c + 60.f * Vec2(std::cos(b), std::sin(b)),
+            roads.push_back({r.centre + kRampRadius * Vec2(std::cos(a), std::sin(a)),
+                             r.centre + kRampRadius * Vec2(std::cos(b), std::sin(b)),
                              2.25f, 0, 3, RoadClass::Ramp});
         }
     // the roundabout at the foot of the cross avenue: island r 12, ring 12-21

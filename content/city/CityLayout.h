@@ -61,6 +61,17 @@ struct LaneLoop {
     std::string name;
 };
 
+// A right-turn ramp: a quarter circle of R 60 round `centre` from angle a0 to a1 (degrees).
+struct Ramp {
+    Vec2 centre;
+    float a0, a1;
+};
+enum RampId { NorthOn, NorthOff, EastOn, EastOff, WestOn, WestOff };
+constexpr float kRampRadius = 60;
+constexpr Ramp kRamps[6] = {{{65.25f, 638.375f}, 180, 90},   {{-65.25f, 638.375f}, 90, 0},
+                            {{638.375f, -65.25f}, 90, 0},    {{638.375f, 65.25f}, 0, -90},
+                            {{-638.375f, 65.25f}, -90, -180}, {{-638.375f, -65.25f}, 180, 90}};
+
 struct SpawnPoint {
     int loop = 0, index = 0; // a way point of a lane loop
     bool highway = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -21,7 +22,7 @@ bool AllAlong(Vec2 a, Vec2 b, F&& ok) {
 
 TEST(CityLanes, EveryLoopClosesAlongTheCarriagewayWithLinksOfAtLeastSixMetres) {
     const CityLayout& city = CityLayout::Get();
-    ASSERT_GE(city.lanes.size(), 71u);
+    ASSERT_GE(city.lanes.size(), 75u);
     for (const LaneLoop& loop : city.lanes) {
         ASSERT_GE(loop.points.size(), 4u) << loop.name;
         for (size_t k = 0; k < loop.points.size(); ++k) {
@@ -47,9 +48,66 @@ TEST(CityLanes, TrafficKeepsRightSoBlockLoopsTurnRightAndRingLanesRunWithTheirCa
         bool inner = glm::length(loop.points[0]) < glm::length(Vec2(kRingSide)) && loop.highway
                          ? std::max(std::abs(loop.points[0].x), std::abs(loop.points[0].y)) < kRingSide
                          : false;
-        if (loop.name == "perimeter") EXPECT_FALSE(clockwise);
+        if (loop.name == "perimeter" || loop.name == "boulevard out") EXPECT_FALSE(clockwise) << loop.name;
         else if (loop.highway) EXPECT_EQ(clockwise, inner) << loop.name;
         else EXPECT_TRUE(clockwise) << loop.name;
+    }
+}
+
+// True when some loop has a link passing within 0.5 m of p heading along dir.
+bool LaneCovered(const CityLayout& city, Vec2 p, Vec2 dir) {
+    for (const LaneLoop& loop : city.lanes)
+        for (size_t k = 0; k < loop.points.size(); ++k) {
+            Vec2 a = loop.points[k], b = loop.points[(k + 1) % loop.points.size()];
+            Vec2 d = glm::normalize(b - a);
+            float t = std::clamp(glm::dot(p - a, d), 0.f, glm::length(b - a));
+            if (glm::length(a + d * t - p) < 0.5f && glm::dot(d, dir) > 0.99f) return true;
+        }
+    return false;
+}
+
+TEST(CityLanes, EveryAvenueLaneAndEveryRampCarriesTrafficInItsDirection) {
+    const CityLayout& city = CityLayout::Get();
+    // every grid segment of the avenues (the cross and the Boulevard square), between the junctions
+    for (int i = -kNodes; i <= kNodes; ++i)
+        for (int j = -kNodes; j < kNodes; ++j)
+            for (bool alongZ : {true, false}) {
+                Vec2 from = alongZ ? Vec2(kBlock * i, kBlock * j) : Vec2(kBlock * j, kBlock * i);
+                Vec2 to = from + (alongZ ? Vec2(0, kBlock) : Vec2(kBlock, 0));
+                RoadClass c = alongZ ? CityLayout::SegmentClass(i, j, i, j + 1) : CityLayout::SegmentClass(j, i, j + 1, i);
+                if (c != RoadClass::Avenue) continue;
+                Vec2 along = glm::normalize(to - from), right(along.y, -along.x); // keep right
+                for (float off : {1.75f, 5.25f})
+                    for (float t = 40; t <= kBlock - 40; t += 10) {
+                        Vec2 p = from + along * t;
+                        if (glm::length(p - Vec2(0, -kGridEdge)) < 60) continue; // the roundabout's approach
+                        EXPECT_TRUE(LaneCovered(city, p + right * off, along)) << p.x << "," << p.y << " lane " << off;
+                        EXPECT_TRUE(LaneCovered(city, p - right * off, -along)) << p.x << "," << p.y << " lane " << -off;
+                    }
+            }
+    for (int r = 0; r < 6; ++r) {
+        const Ramp& ramp = kRamps[r];
+        float a = glm::radians((ramp.a0 + ramp.a1) * 0.5f);
+        Vec2 radial(std::cos(a), std::sin(a)), tangent(radial.y, -radial.x); // the ramps turn right
+        // a lane vertex sits on the centre line at mid-ramp, leaving it along the ramp
+        bool carried = false;
+        for (const LaneLoop& loop : city.lanes)
+            for (size_t k = 0; k < loop.points.size(); ++k) {
+                Vec2 p = loop.points[k], q = loop.points[(k + 1) % loop.points.size()];
+                if (glm::length(p - (ramp.centre + kRampRadius * radial)) < 0.5f && glm::dot(glm::normalize(q - p), tangent) > 0.9f)
+                    carried = true;
+            }
+        EXPECT_TRUE(carried) << "ramp " << r;
+    }
+}
+
+TEST(CityLanes, NoLinkTurnsBackOnTheOneBeforeIt) {
+    for (const LaneLoop& loop : CityLayout::Get().lanes) {
+        const auto& pts = loop.points;
+        for (size_t k = 0; k < pts.size(); ++k) {
+            Vec2 a = pts[k], b = pts[(k + 1) % pts.size()], c = pts[(k + 2) % pts.size()];
+            EXPECT_GT(glm::dot(glm::normalize(b - a), glm::normalize(c - b)), -0.1f) << loop.name << " at " << b.x << "," << b.y;
+        }
     }
 }
 

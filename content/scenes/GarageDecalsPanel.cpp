@@ -157,7 +157,7 @@ Object* MakeGarageDecalsLayersPanel(GarageMain& g, Object* parent) {
 Object* MakeGarageDecalsEditPanel(GarageMain& g, Object* parent) {
     VinylMenu* menu = menuOf(g);
     Object* root = MakeStretched("decalsEditMenu", parent);
-    Object* packs = MakeRect("decalsButtons", root, {0.5f, 1}, {0, -95}, {900, 36});
+    Object* packs = MakeRect("decalsButtons", root, {0.5f, 0}, {100, 30}, {900, 36});
     for (int p = 0; p < kPacks; ++p) {
         MakeChip("pack" + std::to_string(p), packs, {0, 0.5f}, {30.f + 60.f * float(p), 0}, {56, 32}, std::to_string(p + 1))
             ->onClick.AddListener([menu, p] { menu->DecalsButtonClicked(p); });

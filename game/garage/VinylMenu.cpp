@@ -307,11 +307,13 @@ void VinylMenu::DecalsUpdate() {
     if (!garage) return;
     // The garage's Back leaves the edit menu; what leaving it needs happens here.
     if (wasEditing_ && !garage->inDecalsEdit) LeftEditMenu();
-    if (!wasEditing_ && garage->inDecalsLayers && !garage->inDecalsEdit) {
+    // Opening the layers menu from the main menu builds the area's buttons and its offer.
+    if (!wasInLayers_ && !wasEditing_ && garage->inDecalsLayers) {
         LoadLayersButtons();
         DecalsSetPurchase();
     }
     wasEditing_ = garage->inDecalsEdit;
+    wasInLayers_ = garage->inDecalsLayers || garage->inDecalsEdit;
     bool dialog = garage->dialogs && garage->dialogs->showing;
     Decal* d = Edited();
     if (dialog || !d || !layerToolsObj || !layerToolsObj->ActiveSelf()) {

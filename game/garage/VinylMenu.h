@@ -90,6 +90,6 @@ private:
         engine::Color color = engine::Color::White();
     } last_;
     vinyl::TwoFingerStart start_;
-    bool wasEditing_ = false;
+    bool wasEditing_ = false, wasInLayers_ = false;
     engine::Vec2 rightDragPivot_{0.f};
 };

@@ -1,6 +1,7 @@
 #include "content/scenes/GarageInterface.h"
 
 #include "content/scenes/CarInfoPanel.h"
+#include "content/scenes/GarageDecalsPanel.h"
 #include "content/scenes/GaragePaintPanel.h"
 #include "content/scenes/GarageTuningPanel.h"
 #include "content/scenes/GarageUpgradePanel.h"
@@ -54,18 +55,6 @@ std::shared_ptr<Sprite> EmptyPlaceSprite() {
     auto s = Sprite::Create(t);
     s->name = "empty";
     return s;
-}
-
-// A menu that has no content of its own yet: its title and a note.
-Object* MenuPanel(const char* name, Object* parent, const std::string& title) {
-    Object* panel = MakeRect(name, parent, {0, 0.5f}, {110, -10}, {190, 240});
-    AddPanel(panel);
-    Object* t = MakeRect("Title", panel, {0.5f, 1}, {0, -30}, {180, 40});
-    MakeLabel("Text", t, title, 24);
-    Object* note = MakeRect("Note", panel, {0.5f, 0.5f}, {0, -10}, {170, 100});
-    MakeLabel("Text", note, "敬请期待", 18, TextAnchor::MiddleCenter, palette::textDim);
-    panel->SetActive(false);
-    return panel;
 }
 
 void TopBar(GarageMain& g, Object* parent, Settings* settings) {
@@ -233,8 +222,8 @@ void MakeGarageInterface(GarageMain& g, Settings* settings) {
     g.tuningMenu = MakeGarageTuningPanel(g, forMenus);
     g.wheelsMenu = MakeGarageWheelsPanel(g, forMenus);
     g.paintMenu = MakeGaragePaintPanel(g, forMenus);
-    g.decalsLayersMenu = MenuPanel("decalsLayersMenu", forMenus, "贴花图层");
-    g.decalsEditMenu = MenuPanel("decalsEditMenu", forMenus, "贴花编辑");
+    g.decalsLayersMenu = MakeGarageDecalsLayersPanel(g, forMenus);
+    g.decalsEditMenu = MakeGarageDecalsEditPanel(g, forMenus);
     CarsMenu(g, forMenus);
     Purchase(g, forMenus);
     Drum(g, forMenus);

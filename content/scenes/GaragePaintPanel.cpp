@@ -81,6 +81,8 @@ void PointerTo(Object* o, void (ColorPick::*change)(PointerEventData&), ColorPic
         trigger->AddListener(type, [pick, change](PointerEventData& e) { (pick->*change)(e); });
 }
 
+} // namespace
+
 ColorPick* MakeColorPick(const std::string& name, Object* parent, Vec2 pos, const std::string& title) {
     Object* root = MakeRect(name, parent, {1, 0}, pos, {200, 190});
     AddPanel(root);
@@ -138,6 +140,8 @@ RecentColors* MakeRecentColors(Object* parent) {
     recent->Awake();
     return recent;
 }
+
+namespace {
 
 MaterialPick* MakeMaterialPick(Object* parent) {
     Object* o = MakeRect("materialPick", parent, {1, 0}, {-470, 125}, {110, 56});

@@ -118,10 +118,10 @@ public:
     void StartUpgrade();
     void StartTuning();
     void StartPaint();
-    void StartDecals() {}
-    void InitDecals() {}
+    void StartDecals();
+    void InitDecals();
     void UpdateUpgrade();
-    void DecalsUpdate() {}
+    void DecalsUpdate();
 
     // Twice the screen, but never less than 1920 x 1080.
     static std::pair<int, int> ScreenshotSize(int screenWidth, int screenHeight);

@@ -352,6 +352,42 @@ EOF
   money=$("$save" show "$dir/data/player" | grep '"money"')
   [[ $money != *'"money": 50000'* ]] || fail "the paint cost nothing"
   ;;
+vinyl_kept_after_restart)
+  buy_first_car
+  edit_profile 's/"money": [0-9]*/"money": 50000/; s/"racerLevel": [0-9]*/"racerLevel": 4900/'
+  # A left-side layer from the middle of pack 3's grid (picture 95), dragged, then bought.
+  play vinyl --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap decalsButton
+tap DecalsSideLeft
+tap newLayer
+tap pack2
+tap decalsList2
+expect layerToolsObj
+drag 480 300 560 260 0.5
+shot DIR/edit.png
+tap backButton
+expect layer_0
+tap buyButton
+expect Yes
+tap Yes
+expect "购买贴花"
+EOF
+  [ $rc = 0 ] || fail "adding a vinyl: exit $rc"
+  # After a restart the layer button is back and the car file holds the layer where it was moved.
+  play again --data "$dir/data" <<'EOF'
+wait-scene garage 30
+tap decalsButton
+expect layer_0
+quit
+EOF
+  [ $rc = 0 ] || fail "after the restart: exit $rc"
+  layer=$("$save" show "$dir/data/celica_1" | tr -d ' \n' | grep -o '"decals":\[{[^}]*}') || fail "no layer in the car file"
+  echo "$layer" | grep -q '"texture_name":"95"' || fail "picture not kept: $layer"
+  echo "$layer" | grep -q '"type":0' || fail "area not kept: $layer"
+  echo "$layer" | grep -Eq '"posX":[1-9]' || fail "the drag did not move it: $layer"
+  "$save" show "$dir/data/player" | grep -q '"money": 49770' || fail "picture 95 should cost 230"
+  ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac
 echo "ok: $case"

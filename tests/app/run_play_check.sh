@@ -386,7 +386,8 @@ EOF
   echo "$layer" | grep -q '"texture_name":"95"' || fail "picture not kept: $layer"
   echo "$layer" | grep -q '"type":0' || fail "area not kept: $layer"
   echo "$layer" | grep -Eq '"posX":[1-9]' || fail "the drag did not move it: $layer"
-  "$save" show "$dir/data/player" | grep -q '"money": 49770' || fail "picture 95 should cost 230"
+  money=$("$save" show "$dir/data/player" | grep '"money"')
+  [[ $money == *'"money": 49770'* ]] || fail "picture 95 should cost 230: $money"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

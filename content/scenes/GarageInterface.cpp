@@ -5,6 +5,7 @@
 #include "content/scenes/GaragePaintPanel.h"
 #include "content/scenes/GarageTuningPanel.h"
 #include "content/scenes/GarageUpgradePanel.h"
+#include "content/scenes/LevelLock.h"
 #include "content/scenes/SceneParts.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
@@ -118,17 +119,9 @@ void MainMenu(GarageMain& g, Object* parent) {
         Bind(MakeButton(e.name, menu, {0.5f, 0.5f}, {0, y}, {180, 48}, e.label, false), g, e.action);
         if (e.level > 1) {
             // Over the entry, so it takes the taps until the level opens it.
-            Object* lock = MakeRect(std::string(e.name) + "Lock", menu, {0.5f, 0.5f}, {0, y}, {180, 48});
-            AddPanel(lock, palette::panelSolid);
-            MakeLabel("Text", lock, std::string(e.label) + " · " + std::to_string(e.level) + " 级解锁", 17, TextAnchor::MiddleCenter,
-                      palette::textDim);
-            Object* fresh = MakeRect(std::string(e.name) + "New", menu, {1, 0.5f}, {-14, y + 16}, {44, 20});
-            AddPanel(fresh, palette::accent)->raycastTarget = false;
-            MakeLabel("Text", fresh, "新", 14);
-            fresh->SetActive(false);
-            tip->tips.push_back(lock);
-            tip->tipsNew.push_back(fresh);
-            tip->tipLevels.push_back(e.level);
+            AddLevelLock(*tip, menu, e.name, e.level,
+                         {{0.5f, 0.5f}, {0, y}, {180, 48}, std::string(e.label) + " · " + std::to_string(e.level) + " 级解锁",
+                          17, {1, 0.5f}, {-14, y + 16}, {44, 20}, 14});
         }
         y -= 56;
     }

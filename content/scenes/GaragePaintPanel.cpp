@@ -1,5 +1,6 @@
 #include "content/scenes/GaragePaintPanel.h"
 
+#include "content/scenes/LevelLock.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
 #include "engine/render/Texture.h"
@@ -199,16 +200,9 @@ void PartList(PaintMenu& menu, Object* root) {
         });
         if (e.level > 1) {
             // Over the entry, taking its taps until the level opens it.
-            Object* lock = MakeRect(std::string(e.name) + "Lock", list, {0.5f, 0.5f}, pos, {100, 30});
-            AddPanel(lock, palette::panelSolid);
-            MakeLabel("Text", lock, std::to_string(e.level) + " 级解锁", 14, TextAnchor::MiddleCenter, palette::textDim);
-            Object* fresh = MakeRect(std::string(e.name) + "New", list, {0.5f, 0.5f}, pos + Vec2(38, 12), {26, 14});
-            AddPanel(fresh, palette::accent)->raycastTarget = false;
-            MakeLabel("Text", fresh, "新", 11);
-            fresh->SetActive(false);
-            tip->tips.push_back(lock);
-            tip->tipsNew.push_back(fresh);
-            tip->tipLevels.push_back(e.level);
+            AddLevelLock(*tip, list, e.name, e.level,
+                         {{0.5f, 0.5f}, pos, {100, 30}, std::to_string(e.level) + " 级解锁", 14,
+                          {0.5f, 0.5f}, pos + Vec2(38, 12), {26, 14}, 11});
         }
         ++i;
     }

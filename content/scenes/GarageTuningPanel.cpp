@@ -1,5 +1,6 @@
 #include "content/scenes/GarageTuningPanel.h"
 
+#include "content/scenes/LevelLock.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -45,16 +46,9 @@ void Entry(Object* panel, OpensAtLevelTip& tip, int row, const std::string& name
     Button* b = MakeButton(name, panel, {0.5f, 1}, {0, y}, {180, kRowHeight}, label, false);
     b->onClick.AddListener(std::move(action));
     if (level <= 1) return;
-    Object* lock = MakeRect(name + "Lock", panel, {0.5f, 1}, {0, y}, {180, kRowHeight});
-    AddPanel(lock, palette::panelSolid);
-    MakeLabel("Text", lock, label + " · " + std::to_string(level) + " 级", 15, TextAnchor::MiddleCenter, palette::textDim);
-    Object* fresh = MakeRect(name + "New", panel, {1, 1}, {-14, y + 12}, {40, 18});
-    AddPanel(fresh, palette::accent)->raycastTarget = false;
-    MakeLabel("Text", fresh, "新", 13);
-    fresh->SetActive(false);
-    tip.tips.push_back(lock);
-    tip.tipsNew.push_back(fresh);
-    tip.tipLevels.push_back(level);
+    AddLevelLock(tip, panel, name, level,
+                 {{0.5f, 1}, {0, y}, {180, kRowHeight}, label + " · " + std::to_string(level) + " 级", 15,
+                  {1, 1}, {-14, y + 12}, {40, 18}, 13});
 }
 
 // A box of sliders in the lower middle, clear of the drum and the buy button.

@@ -1,5 +1,6 @@
 #include "content/scenes/GarageUpgradePanel.h"
 
+#include "content/scenes/LevelLock.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
@@ -57,17 +58,9 @@ void PartsStrip(UpgradeMenu& menu, Object* root) {
         UpgradeMenu* m = &menu;
         b->onClick.AddListener([m, action = e.action] { (m->*action)(); });
         // Over the button, taking its taps, until the level opens the part.
-        Object* lock = MakeRect(std::string(e.name) + "Lock", strip, {0, 0.5f}, {x, 0}, {74, 50});
-        AddPanel(lock, palette::panelSolid);
-        MakeLabel("Text", lock, std::string(e.label) + "\n" + std::to_string(e.level) + " 级", 14,
-                  TextAnchor::MiddleCenter, palette::textDim);
-        Object* fresh = MakeRect(std::string(e.name) + "New", strip, {0, 0.5f}, {x + 24, 22}, {30, 16});
-        AddPanel(fresh, palette::accent)->raycastTarget = false;
-        MakeLabel("Text", fresh, "新", 11);
-        fresh->SetActive(false);
-        tip->tips.push_back(lock);
-        tip->tipsNew.push_back(fresh);
-        tip->tipLevels.push_back(e.level);
+        AddLevelLock(*tip, strip, e.name, e.level,
+                     {{0, 0.5f}, {x, 0}, {74, 50}, std::string(e.label) + "\n" + std::to_string(e.level) + " 级", 14,
+                      {0, 0.5f}, {x + 24, 22}, {30, 16}, 11});
         x += 78;
     }
 }

@@ -7,6 +7,8 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <SDL.h>
+
 namespace app {
 
 FrameReadout::FrameReadout(SDL_Window* window, void* glContext) {
@@ -23,23 +25,29 @@ FrameReadout::~FrameReadout() {
     ImGui::DestroyContext();
 }
 
-void FrameReadout::ProcessEvent(const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); }
+void FrameReadout::ProcessEvent(const SDL_Event& e) {
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) shown_ = !shown_;
+}
 
 void FrameReadout::Draw(float frameSeconds) {
     smoothed_ += (frameSeconds - smoothed_) * 0.1f;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    // Top centre: the title sits left, the money right, the driving controls below.
-    ImGui::SetNextWindowPos(ImVec2(ImGui::GetIO().DisplaySize.x * 0.5f, 6), 0, ImVec2(0.5f, 0));
-    ImGui::SetNextWindowBgAlpha(0.35f);
-    ImGui::Begin("fps", nullptr,
-                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
-                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav);
-    const auto& stats = engine::Renderer::LastFrameStats();
-    ImGui::Text("%.0f FPS  %.1f ms  %d draws", smoothed_ > 0 ? 1.f / smoothed_ : 0.f, smoothed_ * 1000.f,
-                stats.drawCalls);
-    ImGui::End();
+    if (shown_) {
+        // The bottom-left corner, under the screens' buttons: every top bar has buttons in its middle.
+        ImGui::SetNextWindowPos(ImVec2(4, ImGui::GetIO().DisplaySize.y - 4), 0, ImVec2(0, 1));
+        ImGui::SetNextWindowBgAlpha(0.35f);
+        ImGui::Begin("fps", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoInputs |
+                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                         ImGuiWindowFlags_NoNav);
+        const auto& stats = engine::Renderer::LastFrameStats();
+        ImGui::Text("%.0f FPS  %.1f ms  %d draws", smoothed_ > 0 ? 1.f / smoothed_ : 0.f, smoothed_ * 1000.f,
+                    stats.drawCalls);
+        ImGui::End();
+    }
     DashBoard::DrawAll();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

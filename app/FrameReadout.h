@@ -1,5 +1,6 @@
 #pragma once
-// The frame-rate readout in the corner, drawn with Dear ImGui over the frame.
+// The frame-rate readout in the bottom-left corner, drawn with Dear ImGui over the frame; F3 hides
+// and shows it.
 struct SDL_Window;
 union SDL_Event;
 
@@ -14,6 +15,7 @@ public:
 
 private:
     float smoothed_ = 1.f / 60.f;
+    bool shown_ = true;
 };
 
 } // namespace app

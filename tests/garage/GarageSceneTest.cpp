@@ -136,17 +136,20 @@ TEST_F(Garage, MenusFlyTheCameraAndBackReturnsToTheFreeView) {
     Places({"celica"});
     Open();
     CarViewCamera& cam = *garage->viewCam;
+    // Plain function pointers rather than pointers to member functions: GCC 12's ASan reports a
+    // false stack overflow reading those from a local table.
     struct Entry {
-        void (GarageMain::*open)();
+        void (*open)(GarageMain&);
         const CamViewParameters* view;
         bool GarageMain::*flag;
-    } entries[] = {{&GarageMain::MainMenuUpgrade, &CameraAnimation::upgradeVP, &GarageMain::inUpgrade},
-                   {&GarageMain::MainMenuTuning, &CameraAnimation::tuningVP, &GarageMain::inTuning},
-                   {&GarageMain::MainMenuWheels, &CameraAnimation::wheelsVP, &GarageMain::inWheels},
-                   {&GarageMain::MainMenuPaint, &CameraAnimation::paintingVP, &GarageMain::inPaint},
-                   {&GarageMain::MainMenuDecalsLayers, &CameraAnimation::vinylsLeftSideVP, &GarageMain::inDecalsLayers}};
+    } entries[] = {{[](GarageMain& g) { g.MainMenuUpgrade(); }, &CameraAnimation::upgradeVP, &GarageMain::inUpgrade},
+                   {[](GarageMain& g) { g.MainMenuTuning(); }, &CameraAnimation::tuningVP, &GarageMain::inTuning},
+                   {[](GarageMain& g) { g.MainMenuWheels(); }, &CameraAnimation::wheelsVP, &GarageMain::inWheels},
+                   {[](GarageMain& g) { g.MainMenuPaint(); }, &CameraAnimation::paintingVP, &GarageMain::inPaint},
+                   {[](GarageMain& g) { g.MainMenuDecalsLayers(); }, &CameraAnimation::vinylsLeftSideVP,
+                    &GarageMain::inDecalsLayers}};
     for (const Entry& e : entries) {
-        (garage->*e.open)();
+        e.open(*garage);
         EXPECT_FALSE(garage->inMenu);
         EXPECT_TRUE(garage->*e.flag);
         EXPECT_FALSE(cam.smoothRotate);

@@ -45,10 +45,9 @@ public:
 private:
     using Select = std::function<std::string(int i, int k)>;
     using Offset = std::function<float(int i, int k)>;
-    void Emit(MeshBuilder& b, const Select& select, const Offset& offset, bool capFront = false,
-              bool capRear = false, const std::string& capMaterial = "") const;
-    // Push of a bumper variant's nose or tail face by height, from its offset at the end station.
-    CarDetails::Push EndPush(int station, const Offset& offset) const;
+    void Emit(MeshBuilder& b, const Select& select, const Offset& offset) const;
+    // The nose or tail face of a bumper pushed out by `offset`, charted for `material`.
+    EndFace Cap(bool front, const Offset& offset, const std::string& material) const;
     const BodySurface& s_;
     CarDetails details_;
 };

@@ -17,6 +17,8 @@ float Fade(float t) { return glm::smoothstep(0.f, 0.15f, std::min(t, 1.f - t)); 
 Mat4 At(Vec3 p) { return glm::translate(Mat4(1.f), p); }
 } // namespace
 
+CarBodyMeshes::CarBodyMeshes(const BodySurface& s) : s_(s), details_(s), floatingRoof_(LookOf(s.Model()).floatingRoof) {}
+
 Panel CarBodyMeshes::PanelOf(int i, int k) const {
     const auto& st = s_.St();
     int j = BodySurface::HalfRow(k);
@@ -30,7 +32,7 @@ Panel CarBodyMeshes::PanelOf(int i, int k) const {
     if (j < kRoofEdgeRow) {
         if (s_.Roadster() || i < st.cowl || i >= st.deck) return Panel::BodyTop;
         // Dark pillars: one band of glass from the screen round to the tailgate.
-        if (LookOf(s_.Model()).floatingRoof) return i > st.cowl && i < st.deck - 1 ? Panel::Window : Panel::Roof;
+        if (floatingRoof_) return i > st.cowl && i < st.deck - 1 ? Panel::Window : Panel::Roof;
         // A hatch's side glass stops well ahead of the tailgate, leaving a broad rear pillar.
         int glassEnd = st.deck - 1;
         if (s_.Model().kind == BodyKind::Hatchback)
@@ -52,7 +54,7 @@ Panel CarBodyMeshes::PanelOf(int i, int k) const {
     bool pillar = outer || (s_.ArchedRoof() && j == kRoofEdgeRow + 1);
     if (i < st.roofFront) return pillar ? Panel::Roof : Panel::Window;
     if (i < st.roofRear) return Panel::Roof;
-    if (i < st.deck) return pillar && !LookOf(s_.Model()).floatingRoof ? Panel::Roof : Panel::Window;
+    if (i < st.deck) return pillar && !floatingRoof_ ? Panel::Roof : Panel::Window;
     return Panel::Trunk;
 }
 

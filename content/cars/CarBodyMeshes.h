@@ -11,7 +11,7 @@ namespace content {
 
 class CarBodyMeshes {
 public:
-    explicit CarBodyMeshes(const BodySurface& s) : s_(s), details_(s) {}
+    explicit CarBodyMeshes(const BodySurface& s);
 
     MeshBuilder Body() const;      // paint panels that never change
     MeshBuilder Windows() const;   // glass, inset behind its frame
@@ -50,6 +50,7 @@ private:
     EndFace Cap(bool front, const Offset& offset, const std::string& material) const;
     const BodySurface& s_;
     CarDetails details_;
+    bool floatingRoof_;
 };
 
 } // namespace content

@@ -31,36 +31,44 @@ Outline Joined(const Outline& a, const Outline& c) {
     all.insert(all.end(), c.begin(), c.end());
     return ConvexHull(all);
 }
+// The part of a convex outline under the line y = top.
+Outline Below(const Outline& o, float top) {
+    Outline out;
+    for (size_t i = 0; i < o.size(); ++i) {
+        Vec2 a = o[i], c = o[(i + 1) % o.size()];
+        if (a.y <= top) out.push_back(a);
+        if ((a.y < top) != (c.y < top) && a.y != c.y) out.push_back(a + (c - a) * ((top - a.y) / (c.y - a.y)));
+    }
+    return out;
+}
 } // namespace
 
 void CutFace(MeshBuilder& b, const EndFace& face, int faceSub, std::vector<FaceHole> holes, const Outline& plate) {
     int trim = b.Sub("trim_black"), plateSub = b.Sub("number_plate");
     for (FaceHole& h : holes) h.outline = face.Fit(h.outline, 0.03f);
-    Outline plated = face.Fit(plate, 0.02f);
+    // The plate goes under an opening above it rather than into it, so an upper grille keeps its shape.
+    Outline placed = plate;
+    for (const FaceHole& h : holes) {
+        Box p = BoxOf(placed), o = BoxOf(h.outline);
+        if (Near(h.outline, placed, 0.025f) && 0.5f * (o.lo.y + o.hi.y) > 0.5f * (p.lo.y + p.hi.y))
+            for (Vec2& q : placed) q.y -= p.hi.y - (o.lo.y - 0.03f);
+    }
+    Outline plated = face.Fit(placed, 0.02f);
     // A plate that meets an opening is held in it, with room round its frame.
     int host = -1;
-    for (size_t i = 0; i < holes.size(); ++i)
+    for (size_t i = 0; i < holes.size() && host < 0; ++i)
         if (Near(holes[i].outline, plated, 0.025f)) {
             holes[i].outline = face.Fit(Joined(holes[i].outline, Grown(plated, 0.025f)), 0.02f);
             host = int(i);
-            break;
         }
-    // Openings that now meet are one opening.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < holes.size() && !merged; ++i)
-            for (size_t j = i + 1; j < holes.size() && !merged; ++j)
-                if (Near(holes[i].outline, holes[j].outline, 0.015f)) {
-                    holes[i].outline = face.Fit(Joined(holes[i].outline, holes[j].outline), 0.02f);
-                    holes[i].depth = std::max(holes[i].depth, holes[j].depth);
-                    holes[i].bars = std::max(holes[i].bars, holes[j].bars);
-                    if (holes[i].frame < 0) holes[i].frame = holes[j].frame;
-                    if (host == int(j)) host = int(i);
-                    else if (host > int(j)) --host;
-                    holes.erase(holes.begin() + long(j));
-                    merged = true;
-                }
-    }
+    // An opening grown into another one stops short of it.
+    for (size_t i = 0; i < holes.size(); ++i)
+        for (size_t j = 0; j < holes.size(); ++j) {
+            if (i == j || !Near(holes[i].outline, holes[j].outline, 0.015f)) continue;
+            Box lower = BoxOf(holes[i].outline), upper = BoxOf(holes[j].outline);
+            if (lower.hi.y > upper.hi.y) continue;
+            holes[i].outline = Below(holes[i].outline, upper.lo.y - 0.02f);
+        }
     std::vector<Opening> openings;
     for (const FaceHole& h : holes) openings.push_back({h.outline, h.depth, trim, trim});
     if (host < 0) openings.push_back({plated, 0.01f, trim, plateSub}); // a recess of its own

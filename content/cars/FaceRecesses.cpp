@@ -48,10 +48,13 @@ void CutFace(MeshBuilder& b, const EndFace& face, int faceSub, std::vector<FaceH
     for (FaceHole& h : holes) h.outline = face.Fit(h.outline, 0.03f);
     // The plate goes under an opening above it rather than into it, so an upper grille keeps its shape.
     Outline placed = plate;
+    Box first = BoxOf(plate);
     for (const FaceHole& h : holes) {
         Box p = BoxOf(placed), o = BoxOf(h.outline);
-        if (Near(h.outline, placed, 0.025f) && 0.5f * (o.lo.y + o.hi.y) > 0.5f * (p.lo.y + p.hi.y))
-            for (Vec2& q : placed) q.y -= p.hi.y - (o.lo.y - 0.03f);
+        if (!Near(h.outline, placed, 0.025f) || o.lo.y < 0.5f * (first.lo.y + first.hi.y)) continue;
+        // Never off the bottom of the face.
+        float top = std::max(o.lo.y - 0.03f, face.Bottom() + 0.03f + (p.hi.y - p.lo.y));
+        for (Vec2& q : placed) q.y -= std::max(0.f, p.hi.y - top);
     }
     Outline plated = face.Fit(placed, 0.02f);
     // A plate that meets an opening is held in it, with room round its frame.

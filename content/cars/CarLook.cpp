@@ -18,7 +18,7 @@ struct Entry {
 // corners | sills | lamps, grille, tail lamps, wing | fuel flap
 const Entry kLooks[] = {
     {"celica", {0.36f, 0.17f, 0.56f, 0.36f, 0.65f, 0.50f, 0.61f, 0.91f, 0.71f, 0.64f, 0.02f, 3, 4, 0.74f, 0.44f, 0.34f, 0.22f, 0.30f, H::Swept, G::Mouth, T::Wrap, Wg::Lip, true, false}},
-    {"cooper_s", {0.46f, 0.08f, 0.575f, 0.27f, 0.665f, 0.40f, 0.86f, 0.965f, 0.70f, 0.56f, 0.02f, 3.2f, 3.8f, 0.83f, 0.3f, 0.26f, 0.21f, 0.24f, H::Round, G::Hex, T::Vertical, Wg::Roof, true, true, true, true}},
+    {"cooper_s", {0.46f, 0.08f, 0.575f, 0.27f, 0.665f, 0.40f, 0.86f, 0.965f, 0.70f, 0.56f, 0.02f, 3.2f, 3.8f, 0.83f, 0.34f, 0.3f, 0.25f, 0.27f, H::Round, G::Hex, T::Vertical, Wg::Roof, true, true, true, true}},
     {"eclipse", {0.42f, 0.15f, 0.57f, 0.34f, 0.63f, 0.52f, 0.60f, 0.93f, 0.69f, 0.62f, 0.05f, 2.6f, 3.2f, 0.72f, 0.45f, 0.44f, 0.25f, 0.3f, H::Swept, G::Mouth, T::Bar, Wg::Lip, false, false}},
     {"civic", {0.45f, 0.09f, 0.57f, 0.22f, 0.64f, 0.46f, 0.76f, 0.95f, 0.68f, 0.58f, 0.02f, 3, 3.5f, 0.84f, 0.36f, 0.30f, 0.24f, 0.28f, H::Slim, G::Upper, T::Vertical, Wg::Roof, true, false}},
     {"mx_5", {0.42f, 0.14f, 0.60f, 0.42f, 0.70f, 0.52f, 0.52f, 0.77f, 0.74f, 0.70f, 0.f, 2.8f, 3.5f, 0.8f, 0.45f, 0.40f, 0.24f, 0.28f, H::PopUp, G::Mouth, T::Oval, Wg::Lip, true, false}},

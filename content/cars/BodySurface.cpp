@@ -38,6 +38,9 @@ float BodySurface::EndRake(float f, float y) const {
     float upper = rear ? 0.4f * base : std::clamp(0.45f * face - 0.1f, 0.03f, std::min(0.18f, 0.15f * model_.length));
     float lower = 0.6f * base;
     float u = std::clamp((y - mid) / half, -1.f, 1.f);
+    float rake = rear ? 0.f : noseRake_;
+    if (rake > 0.f) // a raked bumper: the chin stands forward, the face leans back to the bonnet
+        return w * (rake * 0.5f * (u + 1.f) + u * u * (u < 0 ? 0.5f * lower : 0.6f * upper));
     return (rear ? 0.7f : 1.f) * w * u * u * (u < 0 ? lower : upper);
 }
 
@@ -59,6 +62,7 @@ void BodySurface::Curves() {
     nTop_ = k.nTop;
     g_ = k.g;
     flare_ = m.kind == BodyKind::Muscle ? 0.04f : 0.015f;
+    noseRake_ = k.noseRake;
     fCowl_ = k.cowlF;
     // An arched roof needs room to curve: a short roof with a big crown would be a ridge.
     float roofF = k.roofF, roofR = k.roofR, crown = std::min(k.crown, 0.04f);

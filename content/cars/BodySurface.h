@@ -79,7 +79,7 @@ private:
 
     CarModelData model_;
     float zNose_ = 0, zTail_ = 0, midFlankY_ = 0, noseY_ = 0, tailY_ = 0;
-    float nLow_ = 3, nTop_ = 4, g_ = 0.8f, tuck_ = 0.05f, flare_ = 0.015f;
+    float nLow_ = 3, nTop_ = 4, g_ = 0.8f, tuck_ = 0.05f, flare_ = 0.015f, noseRake_ = 0.f;
     bool arched_ = false;
     float fCowl_ = 0, fRoofF_ = 0, fRoofR_ = 0, fDeck_ = 0, fScreen_ = 0;
     MonotoneCubic T_, Yb_, B_, W_;

@@ -17,6 +17,8 @@ float Fade(float t) { return glm::smoothstep(0.f, 0.15f, std::min(t, 1.f - t)); 
 Mat4 At(Vec3 p) { return glm::translate(Mat4(1.f), p); }
 } // namespace
 
+CarBodyMeshes::CarBodyMeshes(const BodySurface& s) : s_(s), details_(s), floatingRoof_(LookOf(s.Model()).floatingRoof) {}
+
 Panel CarBodyMeshes::PanelOf(int i, int k) const {
     const auto& st = s_.St();
     int j = BodySurface::HalfRow(k);
@@ -29,6 +31,8 @@ Panel CarBodyMeshes::PanelOf(int i, int k) const {
     }
     if (j < kRoofEdgeRow) {
         if (s_.Roadster() || i < st.cowl || i >= st.deck) return Panel::BodyTop;
+        // Dark pillars: one band of glass from the screen round to the tailgate.
+        if (floatingRoof_) return i > st.cowl && i < st.deck - 1 ? Panel::Window : Panel::Roof;
         // A hatch's side glass stops well ahead of the tailgate, leaving a broad rear pillar.
         int glassEnd = st.deck - 1;
         if (s_.Model().kind == BodyKind::Hatchback)
@@ -50,7 +54,7 @@ Panel CarBodyMeshes::PanelOf(int i, int k) const {
     bool pillar = outer || (s_.ArchedRoof() && j == kRoofEdgeRow + 1);
     if (i < st.roofFront) return pillar ? Panel::Roof : Panel::Window;
     if (i < st.roofRear) return Panel::Roof;
-    if (i < st.deck) return pillar ? Panel::Roof : Panel::Window;
+    if (i < st.deck) return pillar && !floatingRoof_ ? Panel::Roof : Panel::Window;
     return Panel::Trunk;
 }
 
@@ -112,8 +116,7 @@ Vec2 CarBodyMeshes::TopChartAt(const Vec3& p) const {
     return u / 1024.f;
 }
 
-void CarBodyMeshes::Emit(MeshBuilder& b, const Select& select, const Offset& offset, bool capFront, bool capRear,
-                         const std::string& capMaterial) const {
+void CarBodyMeshes::Emit(MeshBuilder& b, const Select& select, const Offset& offset) const {
     int S = s_.Stations();
     std::map<std::pair<int, int>, uint32_t> cache; // (sub, grid index) -> vertex
     auto point = [&](int i, int k) { return s_.P(i, k) + s_.N(i, k) * (offset ? offset(i, k) : 0.f); };
@@ -134,39 +137,34 @@ void CarBodyMeshes::Emit(MeshBuilder& b, const Select& select, const Offset& off
             b.Quad(sub, vertex(sub, mat, i, k), vertex(sub, mat, i, k + 1), vertex(sub, mat, i + 1, k + 1),
                    vertex(sub, mat, i + 1, k));
         }
-    // Each end is closed by strips across the face between the left and right points of each
-    // half-row: those pairs stand at one height and lean, so the face follows the nose's or
-    // tail's lean exactly, and each row's normal tilts with it for smooth shading.
-    for (int end = 0; end < 2; ++end) {
-        if (!(end == 0 ? capFront : capRear)) continue;
-        int i = end == 0 ? 0 : S - 1;
-        float out = end == 0 ? 1.f : -1.f;
-        int sub = b.Sub(capMaterial);
-        std::vector<uint32_t> left, right;
-        for (int j = 0; j < kHalfRows; ++j) {
-            int k = j, kr = kRing - 1 - j;
-            // Leaning direction from the neighbouring rows up the centre of the face.
-            Vec3 lo = point(i, std::max(j - 1, 0)), hi = point(i, std::min(j + 1, kHalfRows - 1));
-            Vec3 up = hi - lo;
-            Vec3 n = glm::length(up) > 1e-6f ? glm::normalize(Vec3(0.f, -up.z, up.y) * out) : Vec3(0, 0, out);
-            if (n.z * out < 0.2f) n = glm::normalize(Vec3(0.f, n.y, 0.2f * out));
-            for (int side = 0; side < 2; ++side) {
-                int kk = side == 0 ? k : kr;
-                Vec3 p = point(i, kk), cp = s_.P(i, kk);
-                // Half way to the body's own normal at the rim: the face shades as if it curved
-                // round into the corners, and its edge shows no hard step.
-                Vec3 nr = glm::normalize(n + s_.N(i, kk));
-                uint32_t v = b.Vertex(p, nr, ChartUV(capMaterial, i, kk, Vec3(cp.x * 0.999f, cp.y, cp.z)));
-                (side == 0 ? left : right).push_back(v);
-            }
-        }
-        Vec3 face(0, 0, out);
-        for (int j = 0; j + 1 < kHalfRows; ++j) {
-            if (j == 0) b.Triangle(sub, left[0], right[1], left[1], face);
-            else if (j + 2 == kHalfRows) b.Triangle(sub, left[size_t(j)], right[size_t(j)], left[size_t(j + 1)], face);
-            else b.Quad(sub, left[size_t(j)], right[size_t(j)], right[size_t(j + 1)], left[size_t(j + 1)], face);
-        }
+}
+
+EndFace CarBodyMeshes::Cap(bool front, const Offset& offset, const std::string& material) const {
+    // The face stands between the left and right points of each half-row: those pairs stand at
+    // one height and lean, so the face follows the nose's or tail's lean exactly, and each row's
+    // normal tilts with it for smooth shading.
+    int i = front ? 0 : s_.Stations() - 1;
+    float out = front ? 1.f : -1.f;
+    auto point = [&](int k) { return s_.P(i, k) + s_.N(i, k) * offset(i, k); };
+    std::vector<FaceRow> rows;
+    for (int j = 0; j < kHalfRows; ++j) {
+        // Leaning direction from the neighbouring rows up the centre of the face.
+        Vec3 up = point(std::min(j + 1, kHalfRows - 1)) - point(std::max(j - 1, 0));
+        Vec3 n = glm::length(up) > 1e-6f ? glm::normalize(Vec3(0.f, -up.z, up.y) * out) : Vec3(0, 0, out);
+        if (n.z * out < 0.2f) n = glm::normalize(Vec3(0.f, n.y, 0.2f * out));
+        FaceRow r;
+        r.lean = n;
+        int kl = j, kr = kRing - 1 - j;
+        r.left = point(kl), r.right = point(kr);
+        // Half way to the body's own normal at the rim: the face shades as if it curved round
+        // into the corners, and its edge shows no hard step.
+        r.shadeLeft = glm::normalize(n + s_.N(i, kl)), r.shadeRight = glm::normalize(n + s_.N(i, kr));
+        Vec3 cl = s_.P(i, kl), cr = s_.P(i, kr);
+        r.uvLeft = ChartUV(material, i, kl, Vec3(cl.x * 0.999f, cl.y, cl.z));
+        r.uvRight = ChartUV(material, i, kr, Vec3(cr.x * 0.999f, cr.y, cr.z));
+        rows.push_back(r);
     }
+    return EndFace(rows);
 }
 
 MeshBuilder CarBodyMeshes::Body() const {
@@ -243,20 +241,6 @@ MeshBuilder CarBodyMeshes::HeadLamps(std::vector<Vec3>& centres) const { return 
 
 MeshBuilder CarBodyMeshes::BrakeLamps(std::vector<Vec3>& centres) const { return details_.BrakeLamps(centres); }
 
-CarDetails::Push CarBodyMeshes::EndPush(int i, const Offset& offset) const {
-    std::vector<Vec2> table; // (height, push) up one half of the end section
-    for (int k = 0; k < kHalfRows; ++k) table.push_back({s_.P(i, k).y, offset(i, k)});
-    return [table](float y) {
-        if (y <= table.front().x) return table.front().y;
-        for (size_t n = 1; n < table.size(); ++n)
-            if (y <= table[n].x) {
-                float t = (y - table[n - 1].x) / std::max(1e-6f, table[n].x - table[n - 1].x);
-                return table[n - 1].y + (table[n].y - table[n - 1].y) * t;
-            }
-        return table.back().y;
-    };
-}
-
 MeshBuilder CarBodyMeshes::Mirrors() const {
     MeshBuilder b;
     int sub = b.Sub("mirrors"), glass = b.Sub("chrome");
@@ -324,12 +308,12 @@ MeshBuilder CarBodyMeshes::FrontBumper(int v) const {
         return amp * Fade(s) * Fade(std::max(r, 0.f)) * (0.5f + low);
     };
     Emit(b, [&](int i, int k) -> std::string { return PanelOf(i, k) == Panel::BumperF ? "bumperF_BumperFront" : ""; },
-         offset, true, false, "bumperF_BumperFront");
+         offset);
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(0.f);
     float zN = s_.NoseZ(), y0 = s_.SillAt(0.f);
-    // Grille, intake and plate sit on this bumper's own face, so a pushed-out bumper never buries them.
-    details_.FrontFace(b, v != 2, EndPush(0, offset));
+    // Grille, intake and plate are cut into this bumper's own face, so a pushed-out bumper never buries them.
+    details_.FrontFace(b, Cap(true, offset, "bumperF_BumperFront"), b.Sub("bumperF_BumperFront"), v != 2);
     switch (v) {
     case 1: b.Box(trim, At({0, y0 + 0.01f, zN - 0.05f}), {hw * 2.1f, 0.015f, 0.22f}); break; // lip splitter
     case 2: // honeycomb intake
@@ -375,8 +359,8 @@ MeshBuilder CarBodyMeshes::RearBumper(int v) const {
     Emit(b, [&](int i, int k) -> std::string {
         if (PanelOf(i, k) != Panel::BumperR) return "";
         return BodySurface::HalfRow(k) < 2 && i >= S - 4 ? "trim_black" : "bumperR_BumperRear";
-    }, offset, false, true, "bumperR_BumperRear");
-    details_.RearFace(b, EndPush(S - 1, offset));
+    }, offset);
+    details_.RearFace(b, Cap(false, offset, "bumperR_BumperRear"), b.Sub("bumperR_BumperRear"));
     int trim = b.Sub("trim_black");
     float hw = s_.HalfWidthAt(1.f);
     float zT = s_.TailZ(), y0 = s_.SillAt(1.f);

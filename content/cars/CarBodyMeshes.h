@@ -11,7 +11,7 @@ namespace content {
 
 class CarBodyMeshes {
 public:
-    explicit CarBodyMeshes(const BodySurface& s) : s_(s), details_(s) {}
+    explicit CarBodyMeshes(const BodySurface& s);
 
     MeshBuilder Body() const;      // paint panels that never change
     MeshBuilder Windows() const;   // glass, inset behind its frame
@@ -45,12 +45,12 @@ public:
 private:
     using Select = std::function<std::string(int i, int k)>;
     using Offset = std::function<float(int i, int k)>;
-    void Emit(MeshBuilder& b, const Select& select, const Offset& offset, bool capFront = false,
-              bool capRear = false, const std::string& capMaterial = "") const;
-    // Push of a bumper variant's nose or tail face by height, from its offset at the end station.
-    CarDetails::Push EndPush(int station, const Offset& offset) const;
+    void Emit(MeshBuilder& b, const Select& select, const Offset& offset) const;
+    // The nose or tail face of a bumper pushed out by `offset`, charted for `material`.
+    EndFace Cap(bool front, const Offset& offset, const std::string& material) const;
     const BodySurface& s_;
     CarDetails details_;
+    bool floatingRoof_;
 };
 
 } // namespace content

@@ -32,10 +32,6 @@ void Cover(MeshBuilder& b, const SurfaceMap& map, const Outline& o, int cover, f
 }
 // A dark housing that holds several lamps.
 std::vector<Ring> HousingRings(int trim) { return {{1.08f, -0.01f, 1.f, 0.004f, trim}}; }
-// A recess: a frame stepping down to a floor.
-std::vector<Ring> RecessRings(int frame, int wall, float depth) {
-    return {{1.f, -0.006f, 0.96f, 0.003f + depth, frame}, {0.96f, 0.003f + depth, 0.88f, 0.002f, wall}};
-}
 // The outline moved down, if need be, so it stays on the end face below its top edge `top`:
 // above it the map runs onto the bonnet or boot lid.
 Outline BelowTop(Outline o, float top) {
@@ -53,11 +49,11 @@ float CarDetails::Pick(int which) const { return float((s_.Model().seed >> (whic
 
 CarDetails::CarDetails(const BodySurface& s) : s_(s), look_(LookOf(s.Model())), front_(s, true), rear_(s, false) {}
 
-SurfaceMap CarDetails::FrontMap(const Push& push) const {
-    return [this, push](Vec2 uv, float lift, Vec3* n) { return front_.At(uv.x, uv.y, lift + (push ? push(uv.y) : 0.f), n); };
+SurfaceMap CarDetails::FrontMap() const {
+    return [this](Vec2 uv, float lift, Vec3* n) { return front_.At(uv.x, uv.y, lift, n); };
 }
-SurfaceMap CarDetails::RearMap(const Push& push) const {
-    return [this, push](Vec2 uv, float lift, Vec3* n) { return rear_.At(uv.x, uv.y, lift + (push ? push(uv.y) : 0.f), n); };
+SurfaceMap CarDetails::RearMap() const {
+    return [this](Vec2 uv, float lift, Vec3* n) { return rear_.At(uv.x, uv.y, lift, n); };
 }
 
 SurfaceMap CarDetails::FlankMap(float side) const {
@@ -91,7 +87,7 @@ SurfaceMap CarDetails::FlankMap(float side) const {
 MeshBuilder CarDetails::HeadLamps(std::vector<Vec3>& centres) const {
     MeshBuilder b;
     int lens = b.Sub("lightsnew"), chrome = b.Sub("chrome"), trim = b.Sub("trim_black"), cover = b.Sub("lamp_lens");
-    SurfaceMap map = FrontMap(nullptr);
+    SurfaceMap map = FrontMap();
     float cw = s_.HalfWidthAt(0.f), yT = s_.TopAt(0.f);
     float bc = cw + 0.05f, yc = yT - 0.065f;
     for (int side = -1; side <= 1; side += 2) {
@@ -156,7 +152,7 @@ MeshBuilder CarDetails::BrakeLamps(std::vector<Vec3>& centres) const {
     MeshBuilder b;
     int lens = b.Sub("lights_red"), chrome = b.Sub("chrome"), trim = b.Sub("trim_black"), white = b.Sub("lightsnew");
     int cover = b.Sub("lamp_lens");
-    SurfaceMap map = RearMap(nullptr);
+    SurfaceMap map = RearMap();
     float cw = s_.HalfWidthAt(1.f), yT = s_.TopAt(1.f);
     float bc = cw + 0.04f, yc = yT - 0.1f;
     auto lampAt = [&](const Outline& o) {
@@ -208,52 +204,45 @@ MeshBuilder CarDetails::BrakeLamps(std::vector<Vec3>& centres) const {
     return b;
 }
 
-void CarDetails::FrontFace(MeshBuilder& b, bool intake, const Push& push) const {
-    int trim = b.Sub("trim_black"), chrome = b.Sub("chrome"), plate = b.Sub("number_plate");
-    SurfaceMap map = FrontMap(push);
-    float cw = s_.HalfWidthAt(0.f), yT = s_.TopAt(0.f), yB = s_.SillAt(0.f), face = yT - yB;
+void CarDetails::FrontFace(MeshBuilder& b, const EndFace& face, int faceSub, bool intake) const {
+    int chrome = b.Sub("chrome");
+    float cw = s_.HalfWidthAt(0.f), yT = s_.TopAt(0.f), yB = s_.SillAt(0.f), fh = yT - yB;
     float bc = cw + 0.05f, yc = yT - 0.065f;
-    auto recess = [&](const Outline& o, int frame) { Inset(b, map, o, RecessRings(frame, trim, 0.006f), trim, 0.002f); };
-    Outline lower = Box2({0, yB + 0.05f + 0.12f * face}, {0.5f * cw + 0.12f, 0.035f + 0.1f * face});
+    std::vector<FaceHole> holes;
+    Outline lower = Box2({0, yB + 0.05f + 0.12f * fh}, {0.5f * cw + 0.12f, 0.035f + 0.1f * fh});
     switch (look_.grille) {
     case GrilleShape::Mouth: {
         // Wide or narrow, tall or slim, opening up or closing in towards its top.
-        float w = cw * (0.7f + 0.4f * Pick(2)), top = yB + 0.06f + (0.2f + 0.16f * Pick(3)) * face;
+        float w = cw * (0.7f + 0.4f * Pick(2)), top = yB + 0.06f + (0.2f + 0.16f * Pick(3)) * fh;
         float taper = 0.16f * (Pick(4) - 0.5f) * cw;
         lower = Rounded({{-w, yB + 0.04f}, {w, yB + 0.04f}, {w + taper, top}, {-w - taper, top}}, Pick(5) > 0.5f ? 2 : 3);
         break;
     }
-    case GrilleShape::Upper: recess(Box2({0, yc}, {std::max(0.1f, bc - 0.24f), 0.032f}, 1), chrome); break;
+    case GrilleShape::Upper: holes.push_back({Box2({0, yc}, {std::max(0.1f, bc - 0.24f), 0.032f}, 1), 0.025f, chrome, 1}); break;
     case GrilleShape::Kidney:
-        for (float x : {-0.09f, 0.09f}) recess(Box2({x, yT - 0.07f}, {0.07f, 0.05f}), chrome);
+        for (float x : {-0.09f, 0.09f}) holes.push_back({Box2({x, yT - 0.07f}, {0.07f, 0.05f}), 0.03f, chrome, 3});
         break;
     case GrilleShape::Frame: { // a trapezoid mouth, widest at its top
-        float top = yB + 0.05f + std::min(0.62f * face, 0.28f);
-        lower = Rounded({{-0.18f, yB + 0.05f}, {0.18f, yB + 0.05f}, {0.3f, top}, {-0.3f, top}}, 1);
-        recess(lower, chrome);
+        float top = yB + 0.05f + std::min(0.62f * fh, 0.28f);
+        holes.push_back({Rounded({{-0.18f, yB + 0.05f}, {0.18f, yB + 0.05f}, {0.3f, top}, {-0.3f, top}}, 1), 0.04f, chrome, 3});
         intake = false; // the frame is the intake
         break;
     }
     case GrilleShape::Hex: {
-        float yh = yB + 0.5f * face, hh = 0.3f * face;
-        lower = Rounded({{-0.2f, yh - hh}, {0.2f, yh - hh}, {0.32f, yh}, {0.2f, yh + hh}, {-0.2f, yh + hh}, {-0.32f, yh}}, 1);
-        recess(lower, chrome);
+        float yh = yB + 0.5f * fh, hh = 0.3f * fh;
+        holes.push_back({Rounded({{-0.2f, yh - hh}, {0.2f, yh - hh}, {0.32f, yh}, {0.2f, yh + hh}, {-0.2f, yh + hh}, {-0.32f, yh}}, 1),
+                         0.035f, chrome, 3});
         intake = false;
         break;
     }
     }
-    if (intake) recess(lower, trim);
-    // Plate recess: a frame round a pale plate, over the intake where they meet.
-    Vec2 pc(0, yB + 0.52f * face);
-    Inset(b, [&](Vec2 uv, float lift, Vec3* n) { return map(uv, lift + 0.012f, n); }, Box2(pc, {0.26f, 0.058f}, 1),
-          RecessRings(trim, trim, 0.004f), plate, 0.003f);
+    if (intake) holes.push_back({lower, 0.04f, -1, 1});
+    CutFace(b, face, faceSub, holes, Box2({0, yB + 0.52f * fh}, {0.26f, 0.058f}, 1));
 }
 
-void CarDetails::RearFace(MeshBuilder& b, const Push& push) const {
-    int trim = b.Sub("trim_black"), plate = b.Sub("number_plate");
+void CarDetails::RearFace(MeshBuilder& b, const EndFace& face, int faceSub) const {
     float yT = s_.TopAt(1.f), yB = s_.SillAt(1.f);
-    Vec2 pc(0, yB + 0.46f * (yT - yB));
-    Inset(b, RearMap(push), Box2(pc, {0.27f, 0.068f}, 1), RecessRings(trim, trim, 0.006f), plate, 0.003f);
+    CutFace(b, face, faceSub, {}, Box2({0, yB + 0.46f * (yT - yB)}, {0.27f, 0.068f}, 1));
 }
 
 void CarDetails::ShutLines(MeshBuilder& b) const {

@@ -4,22 +4,20 @@
 #include "content/cars/BodyEndMap.h"
 #include "content/cars/BodyInsets.h"
 #include "content/cars/CarLook.h"
+#include "content/cars/FaceRecesses.h"
 
 namespace content {
 
 class CarDetails {
 public:
-    // How far a bumper variant stands out from the plain surface at a height.
-    using Push = std::function<float(float y)>;
-
     explicit CarDetails(const BodySurface& s);
 
     // Lamps with their flare points ("light" at each head-lamp, "stop" at each brake lamp).
     MeshBuilder HeadLamps(std::vector<engine::Vec3>& centres) const;
     MeshBuilder BrakeLamps(std::vector<engine::Vec3>& centres) const;
-    // Grille, intake and plate recess on a front bumper face pushed out by `push`.
-    void FrontFace(MeshBuilder& b, bool intake, const Push& push) const;
-    void RearFace(MeshBuilder& b, const Push& push) const; // plate recess
+    // Grille, intake and plate cut into a bumper's face (drawn in `faceSub`).
+    void FrontFace(MeshBuilder& b, const EndFace& face, int faceSub, bool intake) const;
+    void RearFace(MeshBuilder& b, const EndFace& face, int faceSub) const; // the plate
     // Door, bonnet and boot shut lines, door handles and the fuel flap.
     void ShutLines(MeshBuilder& b) const;
     // Open cars: the windscreen glass, its frame, and the cabin with seats and hoops.
@@ -30,8 +28,8 @@ public:
     static constexpr int kBumperFreeRow = 4;
 
 private:
-    SurfaceMap FrontMap(const Push& push) const;
-    SurfaceMap RearMap(const Push& push) const;
+    SurfaceMap FrontMap() const;
+    SurfaceMap RearMap() const;
     SurfaceMap FlankMap(float side) const;
     // Corners of the roadster screen: bottom left, bottom right, top right, top left, in
     // columns across.

@@ -26,6 +26,8 @@ struct CarLook {
     bool fuelOnRight;
     bool roundFuelFlap;
     bool archCladding = false; // black lips round the wheel arches
+    bool floatingRoof = false; // dark pillars behind the doors, so the roof seems to float over the glass
+    float noseRake = 0.f;      // metres the nose face leans back from its chin to the bonnet's edge
 };
 
 // nullptr for a model without a look of its own.

@@ -273,7 +273,33 @@ TEST_P(CarModelTree, LampsSitUnderTheirFlarePoints) {
     }
 }
 
-// Every front and rear bumper carries a plate set in a dark frame, in the middle of its face.
+// Distance along the ray from `o` in direction `d` to triangle abc (Moller-Trumbore), or -1.
+float RayHit(Vec3 o, Vec3 d, Vec3 a, Vec3 b, Vec3 c) {
+    Vec3 e1 = b - a, e2 = c - a, h = glm::cross(d, e2);
+    float det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-12f) return -1.f;
+    Vec3 s = o - a;
+    float u = glm::dot(s, h) / det;
+    if (u < 0.f || u > 1.f) return -1.f;
+    Vec3 q = glm::cross(s, e1);
+    float v = glm::dot(d, q) / det;
+    if (v < 0.f || u + v > 1.f) return -1.f;
+    float t = glm::dot(e2, q) / det;
+    return t > 0.f ? t : -1.f;
+}
+// The nearest hit of a ray on any triangle of `tris`, or -1.
+float FirstHit(Vec3 o, Vec3 d, const Points& tris) {
+    float best = -1.f;
+    for (size_t t = 0; t + 2 < tris.p.size(); t += 3) {
+        float h = RayHit(o, d, tris.p[t], tris.p[t + 1], tris.p[t + 2]);
+        if (h > 0.f && (best < 0.f || h < best)) best = h;
+    }
+    return best;
+}
+
+// Every front and rear bumper carries a plate set into a recess in the middle of its face: the
+// face is open over the plate, the plate lies below the face beside it, and dark walls or a frame
+// surround it.
 TEST_P(CarModelTree, BumpersHoldNumberPlateRecesses) {
     for (const char* group : {"car_body/frontBumpers", "car_body/rearBumpers"}) {
         Object* g = root->Find(group);
@@ -287,10 +313,24 @@ TEST_P(CarModelTree, BumpersHoldNumberPlateRecesses) {
             EXPECT_NEAR(b.center.x, 0.f, 0.01f);
             EXPECT_GT(b.Size().x, 0.4f);
             EXPECT_LT(b.Size().x, 0.6f);
-            engine::Bounds body = PointsOf(root.get(), bumper.get(), front ? "bumperF_BumperFront" : "bumperR_BumperRear").Bounds();
+            Points paint = PointsOf(root.get(), bumper.get(), front ? "bumperF_BumperFront" : "bumperR_BumperRear");
+            engine::Bounds body = paint.Bounds();
             float end = front ? body.Max().z : body.Min().z;
             EXPECT_NEAR(front ? b.Max().z : b.Min().z, end, 0.06f) << "the plate is not on the bumper's face";
             for (Vec3 n : plate.n) EXPECT_GT(n.z * (front ? 1.f : -1.f), 0.5f);
+            // Looking straight at the plate from outside, the first thing seen is the plate.
+            float out = front ? 1.f : -1.f;
+            Vec3 eye(0.f, b.center.y, end + out * 2.f), look(0.f, 0.f, -out);
+            float toPlate = FirstHit(eye, look, plate);
+            ASSERT_GT(toPlate, 0.f) << "no plate at the middle of its outline";
+            float toPaint = FirstHit(eye, look, paint);
+            EXPECT_TRUE(toPaint < 0.f || toPaint > toPlate) << "the bumper's panel covers the plate";
+            // The face beside the opening, at the plate's height, stands in front of the plate.
+            float beside = -1.f;
+            for (float x = b.Max().x + 0.01f; x < b.Max().x + 0.5f && beside < 0.f; x += 0.01f)
+                beside = FirstHit(Vec3(x, b.center.y, eye.z), look, paint);
+            ASSERT_GT(beside, 0.f) << "no face beside the plate";
+            EXPECT_GT(toPlate - beside, 0.004f) << "the plate is not set below the face round it";
             // The frame round it: dark parts just outside the plate on every side.
             Points trim = PointsOf(root.get(), bumper.get(), "trim_black");
             bool sides[4] = {};

@@ -90,12 +90,13 @@ void Race::LoadRace() {
     ResetDisplay();
 }
 
-void Race::CreateRivals() {
+void Race::CreateRivals(std::vector<RivalRecipe> again) {
     for (RaceRival& r : rivals_)
         if (r.car) Object::Destroy(r.car.Get());
     rivals_.clear();
     if (rivalsCount > 0 && RaceRivals::create) {
-        RaceRivalsRequest req{raceType, rivalsCount, startPoint.Get(), playerCar.Get(), forwardDist, interval};
+        RaceRivalsRequest req{raceType, rivalsCount, startPoint.Get(), playerCar.Get(), forwardDist, interval,
+                              std::move(again)};
         rivals_ = RaceRivals::create(req);
         for (RaceRival& r : rivals_)
             if (r.setStartMode) r.setStartMode(true);
@@ -123,7 +124,13 @@ void Race::RestartRace() {
     }
     curWayPoint_ = path_.Next(startPoint.Get());
     pointToCheck_ = 0;
-    if (!rivals_.empty()) CreateRivals();
+    // the same rivals again, each remade fresh on its own slot
+    if (!rivals_.empty()) {
+        std::vector<RivalRecipe> again;
+        for (const RaceRival& r : rivals_)
+            if (r.recipe) again.push_back(r.recipe());
+        CreateRivals(std::move(again));
+    }
     canStart = isStarted = isFinished = false;
     drift_.Reset();
     posOnFinish = 1;

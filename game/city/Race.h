@@ -86,8 +86,9 @@ public:
 
 private:
     void PlaceOnStart(engine::Object* car);
-    // Drops any rivals and asks RaceRivals::create for `rivalsCount` new ones.
-    void CreateRivals();
+    // Drops any rivals and asks RaceRivals::create for `rivalsCount` new ones, or for the
+    // rivals of `again` once more.
+    void CreateRivals(std::vector<RivalRecipe> again = {});
     void StartRace();
     void TrackProgress();
     void UpdateDisplay();

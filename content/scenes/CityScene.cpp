@@ -168,9 +168,8 @@ void BuildCity(Scene& scene) {
     garage->onClick.AddListener([] {
         if (Game* g = Game::Find()) g->LoadLevel("garage");
     });
-    Button* settingsButton = MakeButton("SettingsButton", canvas, {1, 1}, {-90, -100}, {140, 56}, "设置", false);
+    // its button is in the pause menu
     Settings* settings = MakeSettingsPanel(controls);
-    settingsButton->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
     PlayerCarStart* carStart = PlacePlayerCar(world.playerStart, canvas, controls, settings);
     AddCityController(scene, {canvas, carStart, controls, settings, dialogs, money, garage});
     // traffic around the player's car

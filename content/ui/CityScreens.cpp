@@ -21,6 +21,7 @@
 #include "game/city/MiniMap.h"
 #include "game/city/Race.h"
 #include "game/city/RaceRivalProvider.h"
+#include "game/shell/Settings.h"
 
 #include <algorithm>
 
@@ -181,12 +182,30 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
         });
 
     // pause menu
-    Object* pausePanel = MakeModalPanel("PauseMenu", top, {300, 300});
+    // pause menu: the garage outside a race, restart and quit in its place during one
+    Object* pausePanel = MakeModalPanel("PauseMenu", top, {300, 370});
     main->pauseMenuRoot = pausePanel->Parent();
-    main->backButton = MakeButton("BackButton", pausePanel, {0.5f, 1}, {0, -50}, {220, 50}, "继续");
-    main->restartButton = MakeButton("RestartButton", pausePanel, {0.5f, 1}, {0, -115}, {220, 50}, "重新开始", false);
-    main->raceQuitButton = MakeButton("QuitRaceButton", pausePanel, {0.5f, 1}, {0, -180}, {220, 50}, "退出比赛", false);
-    main->garageButton = MakeButton("PauseGarageButton", pausePanel, {0.5f, 1}, {0, -245}, {220, 50}, "车库", false);
+    auto row = [](int i) { return Vec2(0, -50.f - 65.f * float(i)); };
+    main->backButton = MakeButton("BackButton", pausePanel, {0.5f, 1}, row(0), {220, 50}, "继续");
+    main->settingsButton = MakeButton("SettingsButton", pausePanel, {0.5f, 1}, row(1), {220, 50}, "设置", false);
+    main->onlineButton = MakeButton("OnlineButton", pausePanel, {0.5f, 1}, row(2), {220, 50}, "在线", false);
+    main->garageButton = MakeButton("PauseGarageButton", pausePanel, {0.5f, 1}, row(3), {220, 50}, "车库", false);
+    main->restartButton = MakeButton("RestartButton", pausePanel, {0.5f, 1}, row(3), {220, 50}, "重新开始", false);
+    main->raceQuitButton = MakeButton("QuitRaceButton", pausePanel, {0.5f, 1}, row(4), {220, 50}, "退出比赛", false);
+    if (Settings* settings = parts.settings) {
+        // the driving controls are edited in the open: the menu steps aside meanwhile
+        Ref<Object> menu = main->pauseMenuRoot;
+        Ref<CityMain> m = main;
+        auto enter = settings->onCustomizeControlsEnter, exit = settings->onCustomizeControlsExit;
+        settings->onCustomizeControlsEnter = [enter, menu] {
+            if (enter) enter();
+            if (menu) menu->SetActive(false);
+        };
+        settings->onCustomizeControlsExit = [exit, menu, m] {
+            if (exit) exit();
+            if (menu && m) menu->SetActive(m->paused);
+        };
+    }
 
     // results
     Object* results = MakeModalPanel("Results", top, {360, 280});

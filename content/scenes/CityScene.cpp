@@ -4,6 +4,7 @@
 #include "content/city/CityLayout.h"
 #include "content/city/CityMap.h"
 #include "content/scenes/SceneParts.h"
+#include "content/sounds/Sounds.h"
 #include "content/ui/CityScreens.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
@@ -193,6 +194,7 @@ void BuildCity(Scene& scene) {
 void RegisterCityScene() {
     city::RegisterRaceResources();
     city::RegisterMapResources();
+    sounds::RegisterRaceSounds();
     SceneManager::Register("city", BuildCity);
 }
 

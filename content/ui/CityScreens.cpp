@@ -2,7 +2,6 @@
 
 #include "content/city/CityMap.h"
 #include "content/ui/UiKit.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
@@ -85,8 +84,7 @@ void MakeRaceDisplay(Object* canvas, Object* owner, RaceDisplay* d) {
     }
     bg->SetActive(false);
     ui->SetActive(false);
-    d->beep = AudioClip::CreateTone("start_1", 660, 0.25f, 0.4f, 22050);
-    d->go = AudioClip::CreateTone("start_2", 1320, 0.6f, 0.45f, 22050);
+    // the race loads its start sounds by name; the scene's sound switch mutes this source
     d->sound = owner->AddComponent<AudioSource>();
 }
 

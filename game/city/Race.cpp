@@ -1,7 +1,9 @@
 #include "game/city/Race.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -66,6 +68,8 @@ void Race::PlaceOnStart(Object* car) {
 }
 
 void Race::LoadRace() {
+    if (!display.beep) display.beep = Resources::Load<AudioClip>("Sounds/start_1");
+    if (!display.go) display.go = Resources::Load<AudioClip>("Sounds/start_2");
     timer_ = timeToStart;
     curPos_ = rivalsCount + 1;
     if (Object* car = playerCar.Get()) {

@@ -28,7 +28,7 @@ struct RaceDisplay {
     engine::Ref<engine::Text> position, distance, time, points, timeToEnd;
     engine::Ref<engine::Object> lightBackground;
     engine::Ref<engine::Object> lights[4];
-    std::shared_ptr<engine::AudioClip> beep, go; // "start_1", "start_2"
+    std::shared_ptr<engine::AudioClip> beep, go; // "Sounds/start_1", "Sounds/start_2" unless given
     engine::Ref<engine::AudioSource> sound;       // plays them
 };
 

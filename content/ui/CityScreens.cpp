@@ -7,8 +7,10 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/BuiltinSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ClipMask.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -23,6 +25,7 @@
 #include "game/shell/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -120,18 +123,32 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
     main->mapButton = MakeButton("MapButton", canvas, {0.5f, 1}, {-70, -32}, {120, 46}, "地图", false);
     main->pause = MakeButton("PauseButton", canvas, {0.5f, 1}, {70, -32}, {120, 46}, "暂停", false);
 
-    // the minimap, heading-up, in the left corner above the controls
-    Object* mini = MakeRect("MiniMap", canvas, {0, 1}, {90, -240}, {130, 130});
+    // the minimap, heading-up, in the left corner above the controls: the picture turns and
+    // moves in a round frame that cuts it, over the sea's colour where the picture ends
+    constexpr float kMiniSize = 130;
+    Object* mini = MakeRect("MiniMap", canvas, {0, 1}, {90, -240}, {kMiniSize, kMiniSize});
+    mini->AddComponent<ClipMask>()->shape = ClipMask::Shape::Ellipse;
+    auto* sea = mini->AddComponent<engine::Image>();
+    sea->sprite = DiscSprite();
+    sea->color = Color(40 / 255.f, 86 / 255.f, 120 / 255.f, 1); // the map picture's water
+    sea->raycastTarget = false;
     auto* miniMap = mini->AddComponent<MiniMap>();
     miniMap->frame = Projection(city::MiniMapFrame());
-    miniMap->panelWidth = 130;
-    miniMap->panel = mini;
-    auto* miniImg = mini->AddComponent<engine::Image>();
-    miniImg->raycastTarget = false;
-    miniMap->picture = miniImg;
-    miniMap->mapTexture = Resources::Load<Texture>("Maps/city");
-    if (miniMap->mapTexture) miniMap->mapUnitsPerPixel = 640.f / float(miniMap->mapTexture->Width());
-    miniMap->carPoint = Marker("PlayerPoint", mini, {16, 16}, palette::accent);
+    miniMap->panelWidth = kMiniSize;
+    Object* turning = MakeRect("Panel", mini, {0.5f, 0.5f}, {0, 0}, {kMiniSize, kMiniSize});
+    miniMap->panel = turning;
+    const float pictureUnits = 2 * std::abs(city::MiniMapFrame().mapCoords1.x);
+    Object* miniPicture = MakeRect("Picture", turning, {0.5f, 0.5f}, {0, 0}, {pictureUnits, pictureUnits});
+    auto* pictureImg = miniPicture->AddComponent<engine::Image>();
+    if (auto tex = Resources::Load<Texture>("Maps/city")) pictureImg->sprite = Sprite::Create(tex);
+    pictureImg->raycastTarget = false;
+    miniMap->picture = miniPicture;
+    miniMap->carPoint = Marker("PlayerPoint", turning, {16, 16}, palette::accent);
+    Object* rim = MakeRect("MiniMapRim", canvas, {0, 1}, {90, -240}, {kMiniSize + 6, kMiniSize + 6});
+    auto* ring = rim->AddComponent<engine::Image>();
+    ring->sprite = BuiltinSprites::Ring(256, 10); // a thin rim, the map showing up to it
+    ring->color = Color(1, 1, 1, 0.85f);
+    ring->raycastTarget = false;
 
     // the map, pause menu and results above the driving controls and the gauge
     Object* top = MakeCanvas("CityMenus", nullptr, 45);
@@ -151,7 +168,7 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
         Object* m = Marker("RivalMarker" + std::to_string(i), map, {32, 32}, Color(0.9f, 0.2f, 0.2f, 1));
         m->SetActive(false);
         mainMap->rivalsPoints.push_back(m);
-        Object* mm = Marker("RivalPoint" + std::to_string(i), mini, {12, 12}, Color(0.9f, 0.2f, 0.2f, 1));
+        Object* mm = Marker("RivalPoint" + std::to_string(i), turning, {12, 12}, Color(0.9f, 0.2f, 0.2f, 1));
         mm->SetActive(false);
         miniMap->rivalsPoints.push_back(mm);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ClipMask.h"
 #include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -84,3 +85,34 @@ static void BM_UIFrame200ElementsFourFingers(benchmark::State& state) {
     Screen::SetSizeForTests(0, 0);
 }
 BENCHMARK(BM_UIFrame200ElementsFourFingers);
+
+// The 200 elements plus a turning map in a round mask with six markers, as the city's corner
+// map: the masked triangles are cut every frame.
+static void BM_UIFrame200ElementsAndARoundMap(benchmark::State& state) {
+    Screen::SetSizeForTests(1280, 720);
+    Runtime rt;
+    Canvas* canvas = DefaultControls::CreateCanvas("Canvas");
+    EventSystem* events = DefaultControls::CreateEventSystem();
+    int elements = BuildRows(canvas);
+    RectTransform* frame = DefaultControls::CreateRect(canvas->GetObject(), "map", {130, 130});
+    frame->GetObject()->AddComponent<ClipMask>()->shape = ClipMask::Shape::Ellipse;
+    RectTransform* panel = DefaultControls::CreateRect(frame->GetObject(), "panel", {130, 130});
+    DefaultControls::CreateImage(panel->GetObject(), "picture", {640, 640}, Color::White());
+    for (int i = 0; i < 6; ++i)
+        DefaultControls::CreateImage(panel->GetObject(), "marker", {12, 12}, Color::White())
+            ->GetRectTransform()->anchoredPosition = {float(i) * 10 - 30, 0};
+    elements += 7;
+    rt.Step(1.f / 60.f);
+    UIRenderer::BuildFrame();
+    float turn = 0;
+    for (auto _ : state) {
+        panel->GetObject()->SetLocalRotation(QuatFromEuler({0, 0, turn += 1}));
+        Input::BeginFrame(1.f / 60.f);
+        rt.Step(1.f / 60.f);
+        UIRenderer::BuildFrame();
+        benchmark::DoNotOptimize(events->IsPointerOverUI({640, 360}));
+    }
+    state.counters["elements"] = elements;
+    Screen::SetSizeForTests(0, 0);
+}
+BENCHMARK(BM_UIFrame200ElementsAndARoundMap);

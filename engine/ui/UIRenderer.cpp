@@ -131,7 +131,11 @@ void ClipTriangles(std::uint32_t base, size_t firstIndex, std::span<const Vec2> 
     s.indices.resize(firstIndex);
     for (size_t t = 0; t + 2 < tris.size(); t += 3) {
         const UIVertex tri[3] = {whole[tris[t] - base], whole[tris[t + 1] - base], whole[tris[t + 2] - base]};
-        ClipToConvex(tri, outline, s.cut, s.cutScratch);
+        if (InsideConvex(tri[0].position, outline) && InsideConvex(tri[1].position, outline) &&
+            InsideConvex(tri[2].position, outline))
+            s.cut.assign(tri, tri + 3); // wholly inside: as it is
+        else
+            ClipToConvex(tri, outline, s.cut, s.cutScratch);
         if (s.cut.empty()) continue;
         std::uint32_t first = std::uint32_t(s.vertices.size());
         s.vertices.insert(s.vertices.end(), s.cut.begin(), s.cut.end());

@@ -207,6 +207,22 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
     main->garageButton = MakeButton("PauseGarageButton", pausePanel, {0.5f, 1}, row(3), {220, 50}, "车库", false);
     main->restartButton = MakeButton("RestartButton", pausePanel, {0.5f, 1}, row(3), {220, 50}, "重新开始", false);
     main->raceQuitButton = MakeButton("QuitRaceButton", pausePanel, {0.5f, 1}, row(4), {220, 50}, "退出比赛", false);
+    // during a race the race's information stands beside the pause menu, back on the map after
+    {
+        Ref<Object> panel = info, onMap = map, shade = main->pauseMenuRoot, start = main->startRaceButton->GetObject();
+        main->onPauseMenuLayout = [panel, onMap, shade, start, mapAt = Vec2(0)](bool racing) mutable {
+            if (!panel || !onMap || !shade) return;
+            auto* rt = panel->GetComponent<RectTransform>();
+            const bool wasRacing = panel->Parent() == shade.Get();
+            if (racing == wasRacing) return;
+            if (racing) mapAt = rt->anchoredPosition;
+            panel->SetParent(racing ? shade.Get() : onMap.Get(), false);
+            panel->SetLocalScale(Vec3(racing ? 0.75f : 1 / kMapScale, racing ? 0.75f : 1 / kMapScale, 1));
+            // right of its pivot; its right edge 10 units left of the menu's panel
+            rt->anchoredPosition = racing ? Vec2(-160 - 300 * 0.75f * 1.08f, 0) : mapAt;
+            if (start) start->SetActive(!racing);
+        };
+    }
     if (Settings* settings = parts.settings) {
         // the driving controls are edited in the open: the menu steps aside meanwhile
         Ref<Object> menu = main->pauseMenuRoot;

@@ -182,6 +182,7 @@ void CityMain::ChangePauseMenu(bool racePauseMenu) {
     ShowOf(mapButton.Get(), !inRace);
     for (auto& o : freeDriveOnly)
         if (o) o->SetActive(!inRace);
+    if (onPauseMenuLayout) onPauseMenuLayout(inRace);
 }
 
 void CityMain::ShowMap(bool show) {
@@ -273,7 +274,8 @@ void CityMain::StartRaceClicked() {
     if (!race) return;
     SetPrizes();
     ShowPauseMenu(false);
-    ShowMap(false);
+    // the race's information stays up for the pause menu during the race
+    Show(mapScreen.Get(), false);
     ChangePauseMenu(true);
     race->LoadRace();
     race->canStart = true;
@@ -343,6 +345,11 @@ void CityMain::Update() {
             carHandedOn_ = true;
             if (onPlayerCar) onPlayerCar(car);
         }
+    // the settings closed by their own button: back to the race's information
+    const bool settingsShown = SettingsShowing();
+    if (settingsWereShown_ && !settingsShown && !settings->IsEditingControls && paused && inRace)
+        Show(infoPanel.Get(), true);
+    settingsWereShown_ = settingsShown;
     if (!Input::GetKeyDown(Key::Escape)) return;
     if (dialogs && dialogs->showing) return;
     if (settings && settings->IsEditingControls) {

@@ -50,6 +50,7 @@ public:
     std::function<engine::Object*(RaceType, int index)> raceFactory;
     std::function<void()> showInterstitial; // Ads.ShowInterstitial: called when results close
     std::function<void(engine::Object* car)> onPlayerCar;  // once the player's car is on the road
+    std::function<void(bool inRace)> onPauseMenuLayout;   // after each switch of the two layouts
     std::function<void(const std::vector<engine::Ref<engine::Object>>&)> onRivalCars; // for the map markers
     std::vector<engine::Ref<engine::Object>> freeDriveOnly; // hidden during a race
 
@@ -91,4 +92,5 @@ private:
     bool SettingsShowing() const;
     engine::Object* PlayerCar() const;
     bool carHandedOn_ = false;
+    bool settingsWereShown_ = false;
 };

@@ -4,6 +4,7 @@
 #include "content/city/CityLayout.h"
 #include "content/city/CityMap.h"
 #include "content/scenes/SceneParts.h"
+#include "content/sounds/Sounds.h"
 #include "content/ui/CityScreens.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/Log.h"
@@ -168,9 +169,8 @@ void BuildCity(Scene& scene) {
     garage->onClick.AddListener([] {
         if (Game* g = Game::Find()) g->LoadLevel("garage");
     });
-    Button* settingsButton = MakeButton("SettingsButton", canvas, {1, 1}, {-90, -100}, {140, 56}, "设置", false);
+    // its button is in the pause menu
     Settings* settings = MakeSettingsPanel(controls);
-    settingsButton->onClick.AddListener([settings] { settings->Activate(!settings->IsShowing); });
     PlayerCarStart* carStart = PlacePlayerCar(world.playerStart, canvas, controls, settings);
     AddCityController(scene, {canvas, carStart, controls, settings, dialogs, money, garage});
     // traffic around the player's car
@@ -194,6 +194,7 @@ void BuildCity(Scene& scene) {
 void RegisterCityScene() {
     city::RegisterRaceResources();
     city::RegisterMapResources();
+    sounds::RegisterRaceSounds();
     SceneManager::Register("city", BuildCity);
 }
 

@@ -1,7 +1,9 @@
 #include "content/sounds/Sounds.h"
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Resources.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -139,6 +141,39 @@ std::shared_ptr<AudioClip> MessageChime() {
         return FromSamples("message", s);
     }();
     return c;
+}
+
+namespace {
+// A square-ish tone with a fast attack and a soft end, like a timing box's buzzer.
+std::vector<float> Buzzer(float hertz, float seconds, float gain) {
+    std::vector<float> s(size_t(float(kRate) * seconds));
+    for (size_t i = 0; i < s.size(); ++i) {
+        float t = float(i) / float(kRate);
+        float tone = std::sin(kTau * hertz * t) + 0.3f * std::sin(kTau * 3.f * hertz * t) +
+                     0.12f * std::sin(kTau * 5.f * hertz * t);
+        float envelope = std::min(1.f, t / 0.004f) * std::min(1.f, (seconds - t) / 0.03f);
+        s[i] = tone * envelope * gain;
+    }
+    return s;
+}
+} // namespace
+
+std::shared_ptr<AudioClip> StartBeep() {
+    static std::shared_ptr<AudioClip> c = FromSamples("start_1", Buzzer(Note(3), 0.22f, 0.3f));
+    return c;
+}
+
+std::shared_ptr<AudioClip> StartGo() {
+    static std::shared_ptr<AudioClip> c = FromSamples("start_2", Buzzer(Note(15), 0.7f, 0.32f));
+    return c;
+}
+
+void RegisterRaceSounds() {
+    engine::Resources::Register("Sounds/", [](const std::string& path) -> std::shared_ptr<engine::Resource> {
+        if (path == "Sounds/start_1") return StartBeep();
+        if (path == "Sounds/start_2") return StartGo();
+        return nullptr;
+    });
 }
 
 } // namespace content::sounds

@@ -1,6 +1,6 @@
 #pragma once
-// Music and interface sounds, synthesised in code. Each scene has its own loop; the click and
-// the message chime are short one-shots.
+// Music and interface sounds, synthesised in code. Each scene has its own loop; the click, the
+// message chime and the start lights' sounds are short one-shots.
 #include <memory>
 
 namespace engine {
@@ -15,5 +15,11 @@ enum class Mood { Loading, Garage, Dealer, City };
 std::shared_ptr<engine::AudioClip> MusicLoop(Mood mood, int variant);
 std::shared_ptr<engine::AudioClip> Click();
 std::shared_ptr<engine::AudioClip> MessageChime();
+// The start lights: a short beep for each red light, a longer, higher one for green.
+std::shared_ptr<engine::AudioClip> StartBeep();
+std::shared_ptr<engine::AudioClip> StartGo();
+
+// The race's sounds as resources: "Sounds/start_1" (the beep) and "Sounds/start_2" (green).
+void RegisterRaceSounds();
 
 } // namespace content::sounds

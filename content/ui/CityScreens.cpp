@@ -2,14 +2,15 @@
 
 #include "content/city/CityMap.h"
 #include "content/ui/UiKit.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/BuiltinSprites.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ClipMask.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -21,8 +22,10 @@
 #include "game/city/MiniMap.h"
 #include "game/city/Race.h"
 #include "game/city/RaceRivalProvider.h"
+#include "game/shell/Settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace engine;
 
@@ -84,8 +87,7 @@ void MakeRaceDisplay(Object* canvas, Object* owner, RaceDisplay* d) {
     }
     bg->SetActive(false);
     ui->SetActive(false);
-    d->beep = AudioClip::CreateTone("start_1", 660, 0.25f, 0.4f, 22050);
-    d->go = AudioClip::CreateTone("start_2", 1320, 0.6f, 0.45f, 22050);
+    // the race loads its start sounds by name; the scene's sound switch mutes this source
     d->sound = owner->AddComponent<AudioSource>();
 }
 
@@ -121,18 +123,32 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
     main->mapButton = MakeButton("MapButton", canvas, {0.5f, 1}, {-70, -32}, {120, 46}, "地图", false);
     main->pause = MakeButton("PauseButton", canvas, {0.5f, 1}, {70, -32}, {120, 46}, "暂停", false);
 
-    // the minimap, heading-up, in the left corner above the controls
-    Object* mini = MakeRect("MiniMap", canvas, {0, 1}, {90, -240}, {130, 130});
+    // the minimap, heading-up, in the left corner above the controls: the picture turns and
+    // moves in a round frame that cuts it, over the sea's colour where the picture ends
+    constexpr float kMiniSize = 130;
+    Object* mini = MakeRect("MiniMap", canvas, {0, 1}, {90, -240}, {kMiniSize, kMiniSize});
+    mini->AddComponent<ClipMask>()->shape = ClipMask::Shape::Ellipse;
+    auto* sea = mini->AddComponent<engine::Image>();
+    sea->sprite = DiscSprite();
+    sea->color = Color(40 / 255.f, 86 / 255.f, 120 / 255.f, 1); // the map picture's water
+    sea->raycastTarget = false;
     auto* miniMap = mini->AddComponent<MiniMap>();
     miniMap->frame = Projection(city::MiniMapFrame());
-    miniMap->panelWidth = 130;
-    miniMap->panel = mini;
-    auto* miniImg = mini->AddComponent<engine::Image>();
-    miniImg->raycastTarget = false;
-    miniMap->picture = miniImg;
-    miniMap->mapTexture = Resources::Load<Texture>("Maps/city");
-    if (miniMap->mapTexture) miniMap->mapUnitsPerPixel = 640.f / float(miniMap->mapTexture->Width());
-    miniMap->carPoint = Marker("PlayerPoint", mini, {16, 16}, palette::accent);
+    miniMap->panelWidth = kMiniSize;
+    Object* turning = MakeRect("Panel", mini, {0.5f, 0.5f}, {0, 0}, {kMiniSize, kMiniSize});
+    miniMap->panel = turning;
+    const float pictureUnits = 2 * std::abs(city::MiniMapFrame().mapCoords1.x);
+    Object* miniPicture = MakeRect("Picture", turning, {0.5f, 0.5f}, {0, 0}, {pictureUnits, pictureUnits});
+    auto* pictureImg = miniPicture->AddComponent<engine::Image>();
+    if (auto tex = Resources::Load<Texture>("Maps/city")) pictureImg->sprite = Sprite::Create(tex);
+    pictureImg->raycastTarget = false;
+    miniMap->picture = miniPicture;
+    miniMap->carPoint = Marker("PlayerPoint", turning, {16, 16}, palette::accent);
+    Object* rim = MakeRect("MiniMapRim", canvas, {0, 1}, {90, -240}, {kMiniSize + 6, kMiniSize + 6});
+    auto* ring = rim->AddComponent<engine::Image>();
+    ring->sprite = BuiltinSprites::Ring(256, 10); // a thin rim, the map showing up to it
+    ring->color = Color(1, 1, 1, 0.85f);
+    ring->raycastTarget = false;
 
     // the map, pause menu and results above the driving controls and the gauge
     Object* top = MakeCanvas("CityMenus", nullptr, 45);
@@ -152,7 +168,7 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
         Object* m = Marker("RivalMarker" + std::to_string(i), map, {32, 32}, Color(0.9f, 0.2f, 0.2f, 1));
         m->SetActive(false);
         mainMap->rivalsPoints.push_back(m);
-        Object* mm = Marker("RivalPoint" + std::to_string(i), mini, {12, 12}, Color(0.9f, 0.2f, 0.2f, 1));
+        Object* mm = Marker("RivalPoint" + std::to_string(i), turning, {12, 12}, Color(0.9f, 0.2f, 0.2f, 1));
         mm->SetActive(false);
         miniMap->rivalsPoints.push_back(mm);
     }
@@ -181,12 +197,46 @@ CityMain* AddCityController(Scene& scene, const CityControllerParts& parts) {
         });
 
     // pause menu
-    Object* pausePanel = MakeModalPanel("PauseMenu", top, {300, 300});
+    // pause menu: the garage outside a race, restart and quit in its place during one
+    Object* pausePanel = MakeModalPanel("PauseMenu", top, {300, 370});
     main->pauseMenuRoot = pausePanel->Parent();
-    main->backButton = MakeButton("BackButton", pausePanel, {0.5f, 1}, {0, -50}, {220, 50}, "继续");
-    main->restartButton = MakeButton("RestartButton", pausePanel, {0.5f, 1}, {0, -115}, {220, 50}, "重新开始", false);
-    main->raceQuitButton = MakeButton("QuitRaceButton", pausePanel, {0.5f, 1}, {0, -180}, {220, 50}, "退出比赛", false);
-    main->garageButton = MakeButton("PauseGarageButton", pausePanel, {0.5f, 1}, {0, -245}, {220, 50}, "车库", false);
+    auto row = [](int i) { return Vec2(0, -50.f - 65.f * float(i)); };
+    main->backButton = MakeButton("BackButton", pausePanel, {0.5f, 1}, row(0), {220, 50}, "继续");
+    main->settingsButton = MakeButton("SettingsButton", pausePanel, {0.5f, 1}, row(1), {220, 50}, "设置", false);
+    main->onlineButton = MakeButton("OnlineButton", pausePanel, {0.5f, 1}, row(2), {220, 50}, "在线", false);
+    main->garageButton = MakeButton("PauseGarageButton", pausePanel, {0.5f, 1}, row(3), {220, 50}, "车库", false);
+    main->restartButton = MakeButton("RestartButton", pausePanel, {0.5f, 1}, row(3), {220, 50}, "重新开始", false);
+    main->raceQuitButton = MakeButton("QuitRaceButton", pausePanel, {0.5f, 1}, row(4), {220, 50}, "退出比赛", false);
+    // during a race the race's information stands beside the pause menu, back on the map after
+    {
+        Ref<Object> panel = info, onMap = map, shade = main->pauseMenuRoot, start = main->startRaceButton->GetObject();
+        main->onPauseMenuLayout = [panel, onMap, shade, start, mapAt = Vec2(0)](bool racing) mutable {
+            if (!panel || !onMap || !shade) return;
+            auto* rt = panel->GetComponent<RectTransform>();
+            const bool wasRacing = panel->Parent() == shade.Get();
+            if (racing == wasRacing) return;
+            if (racing) mapAt = rt->anchoredPosition;
+            panel->SetParent(racing ? shade.Get() : onMap.Get(), false);
+            panel->SetLocalScale(Vec3(racing ? 0.75f : 1 / kMapScale, racing ? 0.75f : 1 / kMapScale, 1));
+            // right of its pivot; its right edge 10 units left of the menu's panel
+            rt->anchoredPosition = racing ? Vec2(-160 - 300 * 0.75f * 1.08f, 0) : mapAt;
+            if (start) start->SetActive(!racing);
+        };
+    }
+    if (Settings* settings = parts.settings) {
+        // the driving controls are edited in the open: the menu steps aside meanwhile
+        Ref<Object> menu = main->pauseMenuRoot;
+        Ref<CityMain> m = main;
+        auto enter = settings->onCustomizeControlsEnter, exit = settings->onCustomizeControlsExit;
+        settings->onCustomizeControlsEnter = [enter, menu] {
+            if (enter) enter();
+            if (menu) menu->SetActive(false);
+        };
+        settings->onCustomizeControlsExit = [exit, menu, m] {
+            if (exit) exit();
+            if (menu && m) menu->SetActive(m->paused);
+        };
+    }
 
     // results
     Object* results = MakeModalPanel("Results", top, {360, 280});

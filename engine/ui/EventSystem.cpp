@@ -58,7 +58,9 @@ void EventSystem::RaycastAll(Vec2 point, std::vector<RaycastResult>& results) {
             // The layout may be the last drawn one: skip what has gone or been switched off since.
             if (!g || !g->raycastTarget || !g->Enabled() || !g->GetObject()->ActiveInHierarchy()) continue;
             Vec2 local;
-            if (!LocalPoint(e.toScreen, point, local) || !e.rect.Contains(local) || !g->HitsLocalPoint(local)) continue;
+            if (!LocalPoint(e.toScreen, point, local) || !e.rect.Contains(local) || !g->HitsLocalPoint(local) ||
+                !layout.InsideClip(e, point))
+                continue;
             RaycastResult r;
             r.object = g->GetObject();
             r.graphic = g;

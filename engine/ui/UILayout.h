@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -24,6 +25,7 @@ public:
         Ref<Graphic> graphic;
         Rect rect;     // in the element's own units
         Mat4 toScreen; // own units to screen pixels
+        int clip = -1; // the ClipMask outline it is cut to, -1 for none
     };
     struct CanvasSpan {
         Ref<Canvas> canvas;
@@ -42,13 +44,23 @@ public:
     // Bottom canvas first.
     const std::vector<CanvasSpan>& Canvases() const { return canvases_; }
     const std::vector<Element>& Elements() const { return elements_; }
+    // The element's mask outline in screen pixels (counter-clockwise); empty when unmasked.
+    std::span<const Vec2> ClipOf(const Element& e) const;
+    // Outside its mask an element is neither drawn nor touched.
+    bool InsideClip(const Element& e, Vec2 screenPoint) const;
 
 private:
     void Build();
-    void Walk(class Object* o, const Rect& parentRect, const Mat4& parentMatrix, bool isRoot);
+    void Walk(class Object* o, const Rect& parentRect, const Mat4& parentMatrix, bool isRoot, int clip);
+    int AddClip(class Object* o, const Rect& rect, const Mat4& m, int parentClip);
 
+    struct ClipSpan {
+        std::size_t first = 0, count = 0; // in clipPoints_
+    };
     std::vector<CanvasSpan> canvases_;
     std::vector<Element> elements_;
+    std::vector<ClipSpan> clips_;
+    std::vector<Vec2> clipPoints_, outline_, around_, scratch_;
     std::uint64_t runtime_ = 0, frame_ = 0;
     bool drawn_ = false, valid_ = false;
 };

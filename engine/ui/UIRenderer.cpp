@@ -4,10 +4,12 @@
 #include "engine/platform/Window.h"
 #include "engine/render/GLContext.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/ConvexClip.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UILayout.h"
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -53,6 +55,9 @@ struct State {
     std::vector<std::uint32_t> indices;
     std::vector<DrawCommand> commands;
     UIMesh scratch;
+    // a masked element's triangles while they are cut
+    std::vector<UIVertex> whole, cut, cutScratch;
+    std::vector<std::uint32_t> tris;
     int drawCalls = 0, triangles = 0;
 };
 
@@ -114,7 +119,35 @@ bool EnsureGL() {
     return true;
 }
 
-void Emit(Graphic& g, const Rect& rect, const Mat4& m, float ppu) {
+// Replaces the triangles from `firstIndex` on (over vertices from `base` on) by their parts
+// inside `outline`.
+void ClipTriangles(std::uint32_t base, size_t firstIndex, std::span<const Vec2> outline) {
+    State& s = S();
+    std::vector<UIVertex>& whole = s.whole;
+    std::vector<std::uint32_t>& tris = s.tris;
+    whole.assign(s.vertices.begin() + std::ptrdiff_t(base), s.vertices.end());
+    tris.assign(s.indices.begin() + std::ptrdiff_t(firstIndex), s.indices.end());
+    s.vertices.resize(base);
+    s.indices.resize(firstIndex);
+    for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+        const UIVertex tri[3] = {whole[tris[t] - base], whole[tris[t + 1] - base], whole[tris[t + 2] - base]};
+        if (InsideConvex(tri[0].position, outline) && InsideConvex(tri[1].position, outline) &&
+            InsideConvex(tri[2].position, outline))
+            s.cut.assign(tri, tri + 3); // wholly inside: as it is
+        else
+            ClipToConvex(tri, outline, s.cut, s.cutScratch);
+        if (s.cut.empty()) continue;
+        std::uint32_t first = std::uint32_t(s.vertices.size());
+        s.vertices.insert(s.vertices.end(), s.cut.begin(), s.cut.end());
+        for (std::uint32_t k = 1; k + 1 < s.cut.size(); ++k) {
+            s.indices.push_back(first);
+            s.indices.push_back(first + k);
+            s.indices.push_back(first + k + 1);
+        }
+    }
+}
+
+void Emit(Graphic& g, const Rect& rect, const Mat4& m, float ppu, std::span<const Vec2> clip) {
     State& s = S();
     UIMesh& mesh = s.scratch;
     mesh.Clear();
@@ -142,8 +175,11 @@ void Emit(Graphic& g, const Rect& rect, const Mat4& m, float ppu) {
     }
     GLsizei first = GLsizei(s.indices.size());
     for (auto i : mesh.indices) s.indices.push_back(base + i);
-    if (!s.commands.empty() && s.commands.back().texture == tex) s.commands.back().count += GLsizei(mesh.indices.size());
-    else s.commands.push_back({tex, first, GLsizei(mesh.indices.size())});
+    if (!clip.empty()) ClipTriangles(base, size_t(first), clip);
+    GLsizei count = GLsizei(s.indices.size()) - first;
+    if (count == 0) return;
+    if (!s.commands.empty() && s.commands.back().texture == tex) s.commands.back().count += count;
+    else s.commands.push_back({tex, first, count});
 }
 
 } // namespace
@@ -157,7 +193,7 @@ void UIRenderer::BuildFrame() {
     for (const UILayout::CanvasSpan& c : layout.Canvases())
         for (size_t i = c.first; i < c.first + c.count; ++i) {
             const UILayout::Element& e = layout.Elements()[i];
-            Emit(*e.graphic.Get(), e.rect, e.toScreen, c.pixelsPerUnit);
+            Emit(*e.graphic.Get(), e.rect, e.toScreen, c.pixelsPerUnit, layout.ClipOf(e));
         }
 }
 

@@ -53,10 +53,16 @@ void RivalTuning::Start() {
         {"frontBumpers", "bumperF"}, {"rearBumpers", "bumperR"}, {"skirts", "skirt"}, {"wings", "wing"}, {"hoods", "hood"}};
     std::vector<Object*> kits[5];
     for (int k = 0; k < 5; ++k) kits[k] = Variants(body, kinds[k].first, kinds[k].second);
+    // a preset index out of range (another model) falls back to a random one
+    auto pick = [this](int preset, int count) {
+        return preset >= 0 && preset < count ? preset : Random::Range(0, count - 1);
+    };
+    const Look want = preset.value_or(Look{});
     Object* rearBumper = nullptr;
     for (int k = 0; k < 5; ++k) {
         if (kits[k].empty()) continue;
-        Object* shown = kits[k][size_t(Random::Range(0, int(kits[k].size()) - 1))];
+        chosen_.kit[size_t(k)] = pick(want.kit[size_t(k)], int(kits[k].size()));
+        Object* shown = kits[k][size_t(chosen_.kit[size_t(k)])];
         shown->SetActive(true);
         if (k == 1) rearBumper = shown;
     }
@@ -68,14 +74,14 @@ void RivalTuning::Start() {
             c->flamePoints->push_back(p);
         }
     }
-    chosen_ = Random::Range(0, int(colors.size()) - 1);
+    chosen_.color = pick(want.color, int(colors.size()));
     auto cube = Resources::Load<TextureAsset>("Cubemaps/" + SceneManager::ActiveSceneName());
     for (MeshRenderer* r : body->GetComponentsInChildren<MeshRenderer>(true))
         for (const auto& m : r->SharedMaterials()) {
             if (!m) continue;
             if (cube && m->HasProperty("_Cube")) m->SetTexture("_Cube", cube);
             if (m->name.find("body") != std::string::npos) {
-                m->SetColor("_Color", colors[size_t(chosen_)]);
+                m->SetColor("_Color", colors[size_t(chosen_.color)]);
                 SetPaint(*m, 0);
             }
         }

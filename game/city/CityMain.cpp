@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/vehicle/Drivetrain.h"
 #include "game/car/PlayerCarStart.h"
+#include "game/city/CityMainOnline.h"
 #include "game/city/Race.h"
 #include "game/city/Timer.h"
 #include "game/records/PlayerData.h"
@@ -58,7 +59,9 @@ void CityMain::Start() {
         if (b) b->onClick.AddListener(std::move(fn));
     };
     bind(pause.Get(), [this] { ShowPauseMenu(true); });
-    bind(backButton.Get(), [this] { ShowPauseMenu(false); });
+    bind(backButton.Get(), [this] { BackButtonClicked(); });
+    bind(settingsButton.Get(), [this] { SettingsButtonClicked(); });
+    bind(onlineButton.Get(), [this] { MultiplayerButtonClicked(); });
     bind(garageButton.Get(), [this] {
         ShowPauseMenu(false);
         if (Game* g = Game::Find()) g->LoadLevel("garage");
@@ -85,7 +88,8 @@ void CityMain::Start() {
     bind(startRaceButton.Get(), [this] { StartRaceClicked(); });
     bind(mapRoot.Get(), [this] {
         if (inRace) return;
-        if (settings && settings->IsShowing) settings->Activate(false);
+        CloseSettings();
+        ShowOnlineMenu(false);
         Show(infoPanel.Get(), false);
     });
     bind(mapButton.Get(), [this] { ShowMap(!(mapScreen && mapScreen->ActiveSelf())); });
@@ -95,7 +99,7 @@ void CityMain::Start() {
     if (info_leftText) info_leftText->text = Translate::Get("raceInfo");
     if (resultsTextLeft) resultsTextLeft->text = Translate::Get("raceResults");
     Show(infoPanel.Get(), false);
-    if (settings && settings->IsShowing) settings->Activate(false);
+    CloseSettings();
     ChangePauseMenu(false);
     ShowPauseMenu(false);
     ShowOf(pause.Get(), true);
@@ -126,11 +130,47 @@ void CityMain::ShowOffer(int i) {
                                                                 : sprintColor;
 }
 
+bool CityMain::SettingsShowing() const { return settings && settings->IsShowing; }
+
+void CityMain::CloseSettings() {
+    if (SettingsShowing()) settings->Activate(false);
+}
+
+void CityMain::ShowOnlineMenu(bool show) {
+    if (onlineMenu) onlineMenu->Show(show);
+}
+
 void CityMain::ShowPauseMenu(bool show) {
     paused = show;
     if (!online) Time::SetTimeScale(show ? 0.f : 1.f);
-    if (!show && settings && settings->IsShowing) settings->Activate(false);
+    if (!show) {
+        // ending a customisation goes back to the settings, which close with the menu
+        if (settings && settings->IsEditingControls) settings->OnCustomizeControlsExit();
+        CloseSettings();
+    }
     Show(pauseMenuRoot.Get(), show);
+}
+
+void CityMain::BackButtonClicked() {
+    ShowPauseMenu(false);
+    if (inRace && !SettingsShowing()) Show(infoPanel.Get(), true);
+}
+
+void CityMain::SettingsButtonClicked() {
+    if (settings) settings->Activate(!settings->IsShowing);
+    ShowOnlineMenu(false);
+    Show(infoPanel.Get(), inRace && !SettingsShowing());
+}
+
+void CityMain::MultiplayerButtonClicked() {
+    CloseSettings();
+    if (inRace && !online) {
+        if (dialogs) dialogs->ShowMessage(Translate::Get("cannotGoOnlineFromRace"), nullptr);
+        return;
+    }
+    if (!onlineMenu) return;
+    onlineMenu->Show(!onlineMenu->IsShowing());
+    Show(infoPanel.Get(), online && inRace && onlineMenu->IsHost() && !onlineMenu->IsShowing());
 }
 
 void CityMain::ChangePauseMenu(bool racePauseMenu) {
@@ -142,6 +182,7 @@ void CityMain::ChangePauseMenu(bool racePauseMenu) {
     ShowOf(mapButton.Get(), !inRace);
     for (auto& o : freeDriveOnly)
         if (o) o->SetActive(!inRace);
+    if (onPauseMenuLayout) onPauseMenuLayout(inRace);
 }
 
 void CityMain::ShowMap(bool show) {
@@ -194,7 +235,7 @@ void CityMain::SetPrizes() {
 
 void CityMain::RaceInfoButtonClicked(int i) {
     if (inRace || i < 0 || i > 3) return;
-    if (settings && settings->IsShowing) settings->Activate(false);
+    CloseSettings();
     racePreview = i;
     if (infoPanel && racePoints[size_t(i)])
         if (auto* to = infoPanel->GetComponent<RectTransform>())
@@ -233,7 +274,8 @@ void CityMain::StartRaceClicked() {
     if (!race) return;
     SetPrizes();
     ShowPauseMenu(false);
-    ShowMap(false);
+    // the race's information stays up for the pause menu during the race
+    Show(mapScreen.Get(), false);
     ChangePauseMenu(true);
     race->LoadRace();
     race->canStart = true;
@@ -303,13 +345,24 @@ void CityMain::Update() {
             carHandedOn_ = true;
             if (onPlayerCar) onPlayerCar(car);
         }
+    // the settings closed by their own button: back to the race's information
+    const bool settingsShown = SettingsShowing();
+    if (settingsWereShown_ && !settingsShown && !settings->IsEditingControls && paused && inRace)
+        Show(infoPanel.Get(), true);
+    settingsWereShown_ = settingsShown;
     if (!Input::GetKeyDown(Key::Escape)) return;
     if (dialogs && dialogs->showing) return;
+    if (settings && settings->IsEditingControls) {
+        settings->OnCustomizeControlsExit();
+        return;
+    }
     if (mapScreen && mapScreen->ActiveSelf()) {
         ShowMap(false);
         return;
     }
-    if (pause && pause->GetObject()->ActiveSelf()) ShowPauseMenu(!paused);
+    if (!pause || !pause->GetObject()->ActiveSelf()) return;
+    if (paused) BackButtonClicked();
+    else ShowPauseMenu(true);
 }
 
 void CityMain::OnDestroy() {

@@ -20,6 +20,7 @@ class Button;
 class Object;
 class Text;
 } // namespace engine
+class CityOnlineMenu;
 class CustomizableControls;
 class Dialogs;
 class PlayerCarStart;
@@ -36,7 +37,8 @@ public:
     engine::Ref<engine::Text> money;
     engine::Ref<engine::Object> pauseMenuRoot;
     engine::Ref<engine::Button> pause, garageButton, raceQuitButton, restartButton, settingsButton, backButton,
-        startRaceButton, mapRoot, resultsNextButton, mapButton;
+        startRaceButton, mapRoot, resultsNextButton, mapButton, onlineButton;
+    CityOnlineMenu* onlineMenu = nullptr;    // none until the online game comes
     engine::Ref<engine::Object> mapScreen;   // the full map, shown by the map button
     engine::Ref<engine::Object> resultsRoot;
     engine::Ref<engine::Text> resultsTextLeft, resultsTextRight;
@@ -46,10 +48,11 @@ public:
     RaceDisplay raceDisplay;                 // handed to every race
     // makes a race definition's object; by default from the resource "Races/<type>/race_<n>"
     std::function<engine::Object*(RaceType, int index)> raceFactory;
-    std::function<void()> showInterstitial;
+    std::function<void()> showInterstitial; // Ads.ShowInterstitial: called when results close
     std::function<void(engine::Object* car)> onPlayerCar;  // once the player's car is on the road
+    std::function<void(bool inRace)> onPauseMenuLayout;   // after each switch of the two layouts
     std::function<void(const std::vector<engine::Ref<engine::Object>>&)> onRivalCars; // for the map markers
-    std::vector<engine::Ref<engine::Object>> freeDriveOnly; // hidden during a race  // Ads.ShowInterstitial: called when results close
+    std::vector<engine::Ref<engine::Object>> freeDriveOnly; // hidden during a race
 
     bool online = false;                     // the online game: not yet
     bool paused = false, inRace = false;
@@ -73,6 +76,9 @@ public:
     void RaceFinished();
     void RaceInfoButtonClicked(int i);
     void StartRaceClicked();
+    void BackButtonClicked();
+    void SettingsButtonClicked();
+    void MultiplayerButtonClicked();
     void CloseResults();
     // The offers: regenerated when due, then shown on the map.
     void LoadRacesInfo();
@@ -81,6 +87,10 @@ public:
 private:
     void ShowOffer(int i);
     void RefreshMoney();
+    void CloseSettings();
+    void ShowOnlineMenu(bool show);
+    bool SettingsShowing() const;
     engine::Object* PlayerCar() const;
     bool carHandedOn_ = false;
+    bool settingsWereShown_ = false;
 };

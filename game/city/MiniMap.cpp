@@ -1,10 +1,7 @@
 #include "game/city/MiniMap.h"
 
 #include "engine/core/Object.h"
-#include "engine/render/Texture.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
 #include "game/city/MainMap.h"
 
 using namespace engine;
@@ -23,16 +20,9 @@ void MiniMap::LateUpdate() {
     Vec3 at = c->Position();
     Vec2 world(at.x, at.z);
     float yaw = MapYaw(c);
-    if (Image* img = picture.Get(); img && mapTexture) {
-        // the window of map units round the car, in texels of the picture
-        Vec2 centre = frame.ToMap(world);
-        float half = panelWidth * 0.5f;
-        float texels = float(mapTexture->Width());
-        float unitsAcross = texels * mapUnitsPerPixel;
-        Vec2 px = (centre + Vec2(unitsAcross * 0.5f)) / mapUnitsPerPixel;
-        float r = half / mapUnitsPerPixel;
-        img->sprite = Sprite::Create(mapTexture, Rect{px.x - r, px.y - r, 2 * r, 2 * r}, {0.5f, 0.5f});
-    }
+    // the car's place on the picture comes to the panel's centre
+    if (Object* p = picture.Get())
+        if (auto* rt = p->GetComponent<RectTransform>()) rt->anchoredPosition = -frame.ToMap(world);
     if (Object* p = panel.Get()) p->SetLocalRotation(QuatFromEuler({0, 0, yaw}));
     if (Object* m = carPoint.Get()) m->SetLocalRotation(QuatFromEuler({0, 0, -yaw}));
     PlaceRivalMarkers(rivalsTransforms, rivalsPoints, [&](Object* m, Object* rival) {

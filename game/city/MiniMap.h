@@ -1,27 +1,24 @@
 #pragma once
-// The corner minimap: heading-up with the player's car in the centre. The picture shows the
-// window of the map round the car (the interface has no clipping masks), and the panel turns
-// with the car's heading; rivals out of range sit on the rim in their true direction.
+// The corner minimap: heading-up with the player's car in the centre. The map picture moves
+// in a panel that turns with the car's heading, inside a frame that stays put and cuts the
+// picture to its shape (a ClipMask on the frame); rivals out of range sit on the rim in
+// their true direction.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/city/MapProjection.h"
 
-#include <memory>
 #include <vector>
 
 namespace engine {
-class Image;
 class Object;
-class Texture;
-} // namespace engine
+}
 
 class MiniMap : public engine::Component {
 public:
     MapProjection frame;
-    engine::Ref<engine::Object> car, carPoint, panel;
-    engine::Ref<engine::Image> picture;            // shows the window round the car
-    std::shared_ptr<engine::Texture> mapTexture;
-    float mapUnitsPerPixel = 1;                    // picture units per texel of mapTexture
+    engine::Ref<engine::Object> car, carPoint;
+    engine::Ref<engine::Object> panel;   // turns with the heading, centred in the frame
+    engine::Ref<engine::Object> picture; // the whole map in the panel, its centre at map (0, 0)
     float panelWidth = 180, maxDistOffset = 16;
     std::vector<engine::Ref<engine::Object>> rivalsPoints, rivalsTransforms;
 

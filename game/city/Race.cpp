@@ -1,7 +1,9 @@
 #include "game/city/Race.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
@@ -66,6 +68,8 @@ void Race::PlaceOnStart(Object* car) {
 }
 
 void Race::LoadRace() {
+    if (!display.beep) display.beep = Resources::Load<AudioClip>("Sounds/start_1");
+    if (!display.go) display.go = Resources::Load<AudioClip>("Sounds/start_2");
     timer_ = timeToStart;
     curPos_ = rivalsCount + 1;
     if (Object* car = playerCar.Get()) {
@@ -90,12 +94,13 @@ void Race::LoadRace() {
     ResetDisplay();
 }
 
-void Race::CreateRivals() {
+void Race::CreateRivals(std::vector<RivalRecipe> again) {
     for (RaceRival& r : rivals_)
         if (r.car) Object::Destroy(r.car.Get());
     rivals_.clear();
     if (rivalsCount > 0 && RaceRivals::create) {
-        RaceRivalsRequest req{raceType, rivalsCount, startPoint.Get(), playerCar.Get(), forwardDist, interval};
+        RaceRivalsRequest req{raceType, rivalsCount, startPoint.Get(), playerCar.Get(), forwardDist, interval,
+                              std::move(again)};
         rivals_ = RaceRivals::create(req);
         for (RaceRival& r : rivals_)
             if (r.setStartMode) r.setStartMode(true);
@@ -123,7 +128,13 @@ void Race::RestartRace() {
     }
     curWayPoint_ = path_.Next(startPoint.Get());
     pointToCheck_ = 0;
-    if (!rivals_.empty()) CreateRivals();
+    // the same rivals again, each remade fresh on its own slot
+    if (!rivals_.empty()) {
+        std::vector<RivalRecipe> again;
+        for (const RaceRival& r : rivals_)
+            if (r.recipe) again.push_back(r.recipe());
+        CreateRivals(std::move(again));
+    }
     canStart = isStarted = isFinished = false;
     drift_.Reset();
     posOnFinish = 1;

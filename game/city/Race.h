@@ -28,7 +28,7 @@ struct RaceDisplay {
     engine::Ref<engine::Text> position, distance, time, points, timeToEnd;
     engine::Ref<engine::Object> lightBackground;
     engine::Ref<engine::Object> lights[4];
-    std::shared_ptr<engine::AudioClip> beep, go; // "start_1", "start_2"
+    std::shared_ptr<engine::AudioClip> beep, go; // "Sounds/start_1", "Sounds/start_2" unless given
     engine::Ref<engine::AudioSource> sound;       // plays them
 };
 
@@ -86,8 +86,9 @@ public:
 
 private:
     void PlaceOnStart(engine::Object* car);
-    // Drops any rivals and asks RaceRivals::create for `rivalsCount` new ones.
-    void CreateRivals();
+    // Drops any rivals and asks RaceRivals::create for `rivalsCount` new ones, or for the
+    // rivals of `again` once more.
+    void CreateRivals(std::vector<RivalRecipe> again = {});
     void StartRace();
     void TrackProgress();
     void UpdateDisplay();

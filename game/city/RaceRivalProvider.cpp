@@ -7,6 +7,7 @@
 #include "engine/vehicle/Drivetrain.h"
 #include "game/car/Car.h"
 #include "game/car/ConvertToRival.h"
+#include "game/car/RivalTuning.h"
 #include "game/city/AIController.h"
 #include "game/city/RivalChoice.h"
 #include "game/records/CarParams.h"
@@ -69,7 +70,12 @@ std::vector<RaceRival> MakeComputerRivals(const RaceRivalsRequest& req) {
     int playerId = 0;
     float power = 1;
     PlayerPower(req.playerCar, playerId, power);
-    const auto picks = ChooseRivals(playerId, power, req.type == RaceType::Drag, req.count, CarParams::kCount);
+    std::vector<RivalRecipe> recipes = req.again;
+    if (recipes.empty()) {
+        const auto picks = ChooseRivals(playerId, power, req.type == RaceType::Drag, req.count, CarParams::kCount);
+        for (int k = 0; k < int(picks.size()); ++k)
+            recipes.push_back({CarParams::GetCarNameById(picks[size_t(k)].carId), picks[size_t(k)].powerMultiplier, k, {}});
+    }
     const auto material = Resources::Load<Material>("body_rival");
     const Grid grid = GridOf(req);
     WayPoint* start = req.startPoint ? req.startPoint->GetComponent<WayPoint>() : nullptr;
@@ -78,8 +84,8 @@ std::vector<RaceRival> MakeComputerRivals(const RaceRivalsRequest& req) {
     // made asleep under a hidden holder, so the conversion comes before any part starts
     Ref<Object> holder = Object::Create("rivals");
     holder->SetActive(false);
-    for (int k = 0; k < int(picks.size()); ++k) {
-        const std::string name = CarParams::GetCarNameById(picks[size_t(k)].carId);
+    for (const RivalRecipe& recipe : recipes) {
+        const std::string& name = recipe.carName;
         auto model = Resources::Load<ObjectTemplate>("Cars/" + name);
         if (!model) {
             Log::Error("race rivals: no model \"Cars/" + name + "\"");
@@ -88,19 +94,27 @@ std::vector<RaceRival> MakeComputerRivals(const RaceRivalsRequest& req) {
         Object* car = Object::Instantiate(model->Root(), holder.Get());
         car->SetName(name);
         ConvertToRival(car, material);
-        if (auto* d = car->GetComponent<Drivetrain>()) d->powerMultiplier = d->defaultPower = picks[size_t(k)].powerMultiplier;
+        if (auto* d = car->GetComponent<Drivetrain>()) d->powerMultiplier = d->defaultPower = recipe.powerMultiplier;
+        Ref<RivalTuning> tuning;
+        if (Object* body = car->Find("car_body")) tuning = body->GetComponent<RivalTuning>();
+        if (tuning) tuning->preset = recipe.look;
         auto* ai = car->GetComponent<AIController>();
         if (ai) {
             ai->prevWayPoint = start;
             ai->curWayPoint = first;
         }
-        car->SetPosition(SlotOf(grid, req, k));
+        car->SetPosition(SlotOf(grid, req, recipe.slot));
         car->SetRotation(grid.rotation);
         car->SetParent(nullptr); // wakes and dresses it
 
         Ref<AIController> driver = ai;
         RaceRival r;
         r.car = car;
+        r.recipe = [recipe, tuning] {
+            RivalRecipe now = recipe;
+            if (tuning && tuning->ChosenColor() >= 0) now.look = tuning->Chosen();
+            return now;
+        };
         r.curWayPoint = [driver]() -> Object* {
             return driver && driver->curWayPoint ? driver->curWayPoint->GetObject() : nullptr;
         };

@@ -128,6 +128,7 @@ keys_and_drag)
 wait-scene city 30
 key F12
 wait 0.5
+tap PauseButton
 tap SettingsButton
 list
 EOF
@@ -138,6 +139,7 @@ EOF
   [ -n "$x" ] || fail "no Quality slider listed: $(cat "$dir/key.out")"
   play drag --data "$dir/data" --scene city <<EOF
 wait-scene city 30
+tap PauseButton
 tap SettingsButton
 expect-not "流畅"
 drag $x $y $((x - 300)) $y 0.3

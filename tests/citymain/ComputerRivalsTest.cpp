@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <set>
 
@@ -176,6 +177,54 @@ TEST(ComputerRivals, ASprintsThreeRivalsAreDressedOnTheGridHeldThenRaceToTheFini
     c.race->FinishEnter(c.player);
     EXPECT_TRUE(c.race->isFinished);
     EXPECT_EQ(c.race->posOnFinish, 4);
+}
+
+// What the player sees of a rival: its car, power, colour, kit and grid slot.
+struct RivalSeen {
+    std::string name;
+    float power;
+    int color;
+    std::array<int, 5> kit;
+    Vec2 slot;
+};
+
+TEST(ComputerRivals, ARestartBringsBackTheSameRivalsOnTheirSlots) {
+    CityRace c("Races/Sprint/race_2");
+    c.Load(RaceType::Sprint, 5);
+    c.rt.Step(0.02f); // dressed once on the road
+    auto seen = [&] {
+        std::vector<RivalSeen> out;
+        for (auto& car : c.race->RivalCars()) {
+            auto* tuning = car->Find("car_body")->GetComponent<RivalTuning>();
+            out.push_back({car->Name(), car->GetComponent<Drivetrain>()->powerMultiplier, tuning->ChosenColor(),
+                           tuning->Chosen().kit, c.GridSlot(car.Get())});
+        }
+        return out;
+    };
+    const auto before = seen();
+    ASSERT_EQ(before.size(), 5u);
+    std::vector<Ref<Object>> old = c.race->RivalCars();
+    c.Countdown();
+    for (int i = 0; i < 150; ++i) c.rt.Step(0.02f); // off the line for 3 s
+    EXPECT_GT(c.GridSlot(old[0].Get()).y - before[0].slot.y, 5.f);
+
+    c.race->RestartRace();
+    c.rt.Step(0.02f);
+    for (auto& car : old) EXPECT_FALSE(car) << "the old rival is still there";
+    const auto after = seen();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t k = 0; k < after.size(); ++k) {
+        EXPECT_EQ(after[k].name, before[k].name) << k;
+        EXPECT_FLOAT_EQ(after[k].power, before[k].power) << k;
+        EXPECT_EQ(after[k].color, before[k].color) << k;
+        EXPECT_EQ(after[k].kit, before[k].kit) << k;
+        EXPECT_NEAR(glm::length(after[k].slot - before[k].slot), 0.f, 0.5f) << k;
+        auto* ai = c.race->RivalCars()[k]->GetComponent<AIController>();
+        EXPECT_TRUE(ai->raceStartMode) << k;
+        EXPECT_FALSE(ai->raceFinishMode) << k;
+    }
+    // and they race again from the lights
+    c.Countdown();
 }
 
 TEST(ComputerRivals, ADragsOneRivalStandsToTheRightAndRunsTheQuarterMile) {

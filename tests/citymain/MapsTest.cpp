@@ -4,7 +4,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/DefaultControls.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UILayout.h"
 #include "game/city/MainMap.h"
 #include "game/city/MiniMap.h"
 
@@ -91,6 +96,65 @@ TEST(Maps, AFarRivalSitsOnTheMinimapRimInItsDirection) {
     Vec2 far = mini.RivalOffset({100, 100}, {100 + 600, 100 + 800}); // 1 km to the north-east
     EXPECT_NEAR(glm::length(far), (180 - 16) / 2.f, 0.01f);
     EXPECT_NEAR(far.x / far.y, 0.75f, 0.001f);
+}
+
+// Where a point of the picture (in map units from its centre) is drawn on the screen.
+Vec2 OnScreen(engine::Image* picture, Vec2 mapPoint) {
+    for (const UILayout::Element& e : UILayout::ForHitTesting().Elements())
+        if (e.graphic.Get() == picture) {
+            Vec4 s = e.toScreen * Vec4(mapPoint, 0, 1);
+            return {s.x, s.y};
+        }
+    ADD_FAILURE() << "the picture is not laid out";
+    return {};
+}
+
+TEST(Maps, TheMinimapPictureMovesAndTurnsUnderItsFrameWithTheCarInTheCentre) {
+    Runtime rt;
+    SceneManager::Register("minimap_test", [](Scene&) {});
+    SceneManager::LoadScene("minimap_test");
+    Screen::SetSizeForTests(800, 450); // a unit a pixel
+    Canvas* canvas = DefaultControls::CreateCanvas("Canvas");
+    RectTransform* frameRect = DefaultControls::CreateRect(canvas->GetObject(), "MiniMap", {130, 130});
+    frameRect->anchorMin = frameRect->anchorMax = {0, 1};
+    frameRect->anchoredPosition = {90, -240};
+    Object* frame = frameRect->GetObject();
+    auto* mini = frame->AddComponent<MiniMap>();
+    mini->frame = Of(content::city::MiniMapFrame());
+    mini->panel = DefaultControls::CreateRect(frame, "Panel", {130, 130})->GetObject();
+    auto* picture = DefaultControls::CreateImage(mini->panel.Get(), "Picture", {640, 640}, Color::White());
+    mini->picture = picture->GetObject();
+    mini->carPoint = DefaultControls::CreateRect(mini->panel.Get(), "PlayerPoint", {16, 16})->GetObject();
+    Object* player = Object::Create("player");
+    mini->car = player;
+    const Vec2 centre = frameRect->ScreenRect().Center();
+
+    struct Case { Vec2 world; float heading; Vec2 aheadOnScreen; } cases[] = {
+        {{0, 0}, 0, {0, 1}}, {{400, -200}, 90, {0, 1}}, {{-650, 500}, -135, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        player->SetPosition({c.world.x, 0, c.world.y});
+        player->SetEulerAngles({0, c.heading, 0});
+        rt.Step(0.02f);
+        const Vec2 carOnPicture = mini->frame.ToMap(c.world);
+        const Vec2 at = OnScreen(picture, carOnPicture);
+        EXPECT_NEAR(at.x, centre.x, 0.01f);
+        EXPECT_NEAR(at.y, centre.y, 0.01f);
+        // 50 m straight ahead of the car is 20 units straight up: heading-up
+        const float h = glm::radians(c.heading);
+        const Vec2 ahead = OnScreen(picture, mini->frame.ToMap(c.world + 50.f * Vec2(std::sin(h), std::cos(h))));
+        EXPECT_NEAR(ahead.x - centre.x, 0, 0.01f);
+        EXPECT_NEAR(ahead.y - centre.y, 20, 0.01f);
+        // the player's marker points up on the screen
+        Vec3 nose = mini->panel->LocalRotation() * (mini->carPoint->LocalRotation() * Vec3(0, 1, 0));
+        EXPECT_NEAR(nose.x, 0, 0.001f);
+        EXPECT_NEAR(nose.y, 1, 0.001f);
+        // the frame stays put
+        EXPECT_NEAR(glm::length(frameRect->ScreenRect().Center() - centre), 0, 0.001f);
+        EXPECT_FLOAT_EQ(frame->LocalRotation().w, 1);
+    }
+    Screen::SetSizeForTests(0, 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // the drift score's angle and speed rules.
 #include "content/city/CityBuilder.h"
 #include "content/city/CitySurfaces.h"
+#include "content/sounds/Sounds.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -59,6 +61,7 @@ TEST(RaceAlone, ADragAgainstTheClockStartsOnTheLightsAndRecordsItsTime) {
     Time::SetFixedDeltaTime(0.02f);
     content::city::BuildCityWorld(false);
     content::city::RegisterRaceResources();
+    content::sounds::RegisterRaceSounds();
     rt.Step(0.02f);
     auto def = Resources::Load<ObjectTemplate>("Races/Drag/race_1");
     ASSERT_TRUE(def);
@@ -80,6 +83,10 @@ TEST(RaceAlone, ADragAgainstTheClockStartsOnTheLightsAndRecordsItsTime) {
     rt.Step(0.02f);
     race->LoadRace();
     EXPECT_EQ(race->rivalsCount, 0);
+    // the lights' sounds come by name
+    ASSERT_TRUE(race->display.beep && race->display.go);
+    EXPECT_EQ(race->display.beep->ResourcePath(), "Sounds/start_1");
+    EXPECT_EQ(race->display.go->ResourcePath(), "Sounds/start_2");
     EXPECT_FALSE(car->GetComponent<Drivetrain>()->automatic); // drags shift by hand
     EXPECT_TRUE(car->GetComponent<CarController>()->dragRace);
     Vec3 s = race->startPoint->Position();

@@ -4,6 +4,7 @@
 #include "engine/render/GLContext.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClipMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImmediateOverlay.h"
 #include "engine/ui/Text.h"
@@ -100,6 +101,48 @@ TEST_F(UIDraw, GalleryLooksRightAndIsSavedForViewing) {
     std::string dir = std::filesystem::temp_directory_path() / "roadmere-ui";
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(img->SavePNG(dir + "/gallery.png"));
+}
+
+// A picture much larger than its mask, moved and turned inside it, shows only within the
+// mask's shape: a disc, or a square that turns with its mask.
+TEST_F(UIDraw, AMaskCutsATurnedPictureToItsShape) {
+    struct Case {
+        ClipMask::Shape shape;
+        float maskTurn;
+        float inkPixels;       // the shape's area: 100 px across
+        Vec2 inked, bare;      // from the centre: just inside the shape, and just outside
+    } cases[] = {
+        {ClipMask::Shape::Ellipse, 0, 3.14159f * 50 * 50, {0, 47}, {46, 46}},
+        {ClipMask::Shape::Rectangle, 45, 100 * 100, {0, 67}, {46, 46}}, // its corner points up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.shape));
+        UIScene ui(400, 200); // 0.5 px per unit
+        auto* mask = Place(ui.Root(), "mask", {0.5f, 0.5f}, {0, 0}, {200, 200});
+        mask->GetObject()->AddComponent<ClipMask>()->shape = c.shape;
+        mask->GetObject()->SetLocalRotation(QuatFromEuler({0, 0, c.maskTurn}));
+        auto* turner = Place(mask->GetObject(), "turner", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        turner->GetObject()->SetLocalRotation(QuatFromEuler({0, 0, 30}));
+        auto* picture = DefaultControls::CreateImage(turner->GetObject(), "picture", {700, 700}, Color(1, 0, 0, 1));
+        picture->GetRectTransform()->anchoredPosition = {60, -40};
+        ui.Frame();
+        Color bg(0, 0, 0, 1);
+        auto img = DrawUI(bg);
+        ASSERT_TRUE(img);
+        const int ink = CountDiffering(*img, Rect(0, 0, 400, 200), bg);
+        EXPECT_NEAR(float(ink), c.inkPixels, c.inkPixels * 0.03f);
+        EXPECT_EQ(CountDiffering(*img, Rect(0, 0, 120, 200), bg), 0) << "the picture's far parts are cut";
+        const Vec2 centre(200, 100);
+        EXPECT_GT(img->GetPixel(int(centre.x), int(centre.y)).r, 0.9f);
+        const Vec2 inked = centre + c.inked, bare = centre + c.bare;
+        EXPECT_GT(img->GetPixel(int(inked.x), int(inked.y)).r, 0.9f);
+        EXPECT_LT(img->GetPixel(int(bare.x), int(bare.y)).r, 0.1f);
+        // without the mask the picture covers the screen
+        mask->GetObject()->GetComponent<ClipMask>()->SetEnabled(false);
+        img = DrawUI(bg);
+        ASSERT_TRUE(img);
+        EXPECT_GT(CountDiffering(*img, Rect(0, 0, 400, 200), bg), 60000);
+    }
 }
 
 TEST_F(UIDraw, ImmediateOverlayDrawsItsWindow) {

@@ -1,5 +1,6 @@
 #include "UITestScene.h"
 
+#include "engine/ui/ClipMask.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -100,4 +101,21 @@ TEST(UIHit, TopmostElementInDrawOrderAndCanvasOrder) {
     EXPECT_EQ(hits[0].object.Get(), front->GetObject());
     EXPECT_EQ(hits[1].object.Get(), back->GetObject());
     EXPECT_EQ(hits[2].object.Get(), blocker->GetObject());
+}
+
+TEST(UIHit, AMaskedElementTakesPointersOnlyInsideItsMask) {
+    UIScene ui(1600, 900); // 2 px per unit
+    auto* back = DefaultControls::CreateImage(ui.Root(), "back", {800, 450}, Color::White());
+    auto* mask = Place(ui.Root(), "mask", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    auto* round = mask->GetObject()->AddComponent<ClipMask>();
+    round->shape = ClipMask::Shape::Ellipse;
+    auto* big = DefaultControls::CreateImage(mask->GetObject(), "big", {400, 400}, Color::White());
+    const Vec2 centre(800, 450);
+    EXPECT_EQ(ui.events->ObjectAtScreenPoint(centre), big->GetObject());
+    EXPECT_EQ(ui.events->ObjectAtScreenPoint(centre + Vec2(95, 0)), big->GetObject());
+    // inside the mask's square but off its disc, and well outside: what lies below takes it
+    EXPECT_EQ(ui.events->ObjectAtScreenPoint(centre + Vec2(80, 80)), back->GetObject());
+    EXPECT_EQ(ui.events->ObjectAtScreenPoint(centre + Vec2(300, 0)), back->GetObject());
+    round->SetEnabled(false);
+    EXPECT_EQ(ui.events->ObjectAtScreenPoint(centre + Vec2(300, 0)), big->GetObject());
 }

@@ -136,12 +136,14 @@ void VinylMenu::ShowHelper() {
         if (helperTexts[i]) helperTexts[i]->text = *values[i];
 }
 
+// Editing works on the 512-pixel textures: a change of the edited layer only sets the edit
+// shader's values, and a full update spreads its composing over the next frames.
 void VinylMenu::CurrentLayerUpdate() {
-    if (CarDecals* d = Decals()) d->UpdateDecals(d->selectedDecalType, false, false, true);
+    if (CarDecals* d = Decals()) d->UpdateDecals(d->selectedDecalType, true, false, true);
 }
 
 void VinylMenu::FullUpdate(Side side, bool onlyMainTexture) {
-    if (CarDecals* d = Decals()) d->UpdateDecals(side, false, onlyMainTexture, false);
+    if (CarDecals* d = Decals()) d->UpdateDecals(side, true, onlyMainTexture, false);
 }
 
 void VinylMenu::LayerAddNew() {

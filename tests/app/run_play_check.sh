@@ -355,14 +355,15 @@ EOF
 vinyl_kept_after_restart)
   buy_first_car
   edit_profile 's/"money": [0-9]*/"money": 50000/; s/"racerLevel": [0-9]*/"racerLevel": 4900/'
-  # A left-side layer from the middle of pack 3's grid (picture 95), dragged, then bought.
+  # A left-side layer from pack 3's grid, second row, fifth column (picture 95), dragged, then
+  # bought. At 960x540 the grid's cells are 72 pixels from (120, 130).
   play vinyl --data "$dir/data" <<'EOF'
 wait-scene garage 30
 tap decalsButton
 tap DecalsSideLeft
 tap newLayer
 tap pack2
-tap decalsList2
+tap 444 238
 expect layerToolsObj
 drag 480 300 560 260 0.5
 shot DIR/edit.png

@@ -162,3 +162,19 @@ TEST_F(VinylMenuScene, LeavingStraightAfterEditingDropsTheUnboughtLayer) {
     EXPECT_FALSE(log.Contains(LogLevel::Warning, "UpdateDecals(): updatingDecals is true!"));
     EXPECT_EQ(PlayerData::data->money, 10000);
 }
+
+TEST_F(VinylMenuScene, ANewLayerStraightAfterLeavingTheEditMenuWaitsForTheComposingAndKeepsTheLayersBelow) {
+    AddLayer();
+    Tap("backButton");
+    ASSERT_TRUE(Decals().updatingDecals) << "the edit menu's composing is still running";
+    Tap("newLayer");
+    WaitForUpdates();
+    rt->StepFrames(2);
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "UpdateDecals(): updatingDecals is true!"));
+    // The layer added first is below the new one: it is in the lower texture.
+    const Texture& lower = *Decals().decalsLowerTexture;
+    const Color32 blank = Decals().textureSource->GetPixel32(0, 0);
+    int drawn = 0;
+    for (const Color32& c : lower.Pixels32()) drawn += c != blank;
+    EXPECT_GT(drawn, 1000);
+}

@@ -78,7 +78,7 @@ Object* PackGrid(VinylMenu& menu, Object* parent, int pack) {
         image->raycastTarget = false;
     }
     if (RacerLevel::decalsLists[static_cast<std::size_t>(pack)] > 1) {
-        Object* note = MakeRect("level", grid, {1, 0}, {-60, 12}, {120, 20});
+        Object* note = MakeRect("level", grid, {1, 0}, {-60, -12}, {120, 20}); // under the grid
         MakeLabel("Text", note, std::to_string(RacerLevel::decalsLists[static_cast<std::size_t>(pack)]) + " 级解锁", 13,
                   TextAnchor::MiddleRight, palette::textDim);
     }

@@ -48,8 +48,7 @@ std::shared_ptr<Sprite> PictureSprite(const std::string& picture) {
 }
 
 // The layer-button template: the picture in its tint, near-white shown a little grey so it
-// stands out from the button.
-// Five to a row: three rows fit the panel.
+// stands out from the button; five to a row, three rows fit the panel.
 Button* LayerButton(Object* parent, const std::string& name, int k, const Decal& layer) {
     constexpr int columns = 5;
     Object* o = MakeRect(name, parent, {0.5f, 1}, {-74.f + 37.f * float(k % columns), -19.f - 38.f * float(k / columns)},

@@ -48,12 +48,14 @@ std::shared_ptr<Sprite> PictureSprite(const std::string& picture) {
 }
 
 // The layer-button template: the picture in its tint, near-white shown a little grey so it
-// stands out from the button.
+// stands out from the button; five to a row, three rows fit the panel.
 Button* LayerButton(Object* parent, const std::string& name, int k, const Decal& layer) {
-    Object* o = MakeRect(name, parent, {0.5f, 1}, {-45.f + 45.f * float(k % 3), -20.f - 42.f * float(k / 3)}, {42, 38});
-    AddPanel(o, palette::panelSolid);
+    constexpr int columns = 5;
+    Object* o = MakeRect(name, parent, {0.5f, 1}, {-74.f + 37.f * float(k % columns), -19.f - 38.f * float(k / columns)},
+                         {34, 34});
+    AddPanel(o, palette::panelLight);
     auto* b = o->AddComponent<Button>();
-    Object* pic = MakeRect("picture", o, {0.5f, 0.5f}, {0, 0}, {34, 34});
+    Object* pic = MakeRect("picture", o, {0.5f, 0.5f}, {0, 0}, {30, 30});
     auto* image = pic->AddComponent<Image>();
     image->sprite = layer.decalImage ? Sprite::Create(layer.decalImage) : PictureSprite(layer.PictureName());
     Color c = layer.color;
@@ -65,7 +67,7 @@ Button* LayerButton(Object* parent, const std::string& name, int k, const Decal&
 
 // A pack's 40 pictures in 10 columns and 4 rows; taps go to the menu, which works out the cell.
 Object* PackGrid(VinylMenu& menu, Object* parent, int pack) {
-    Object* grid = MakeRect("decalsList" + std::to_string(pack), parent, {0.5f, 1}, {0, -250}, {600, 240});
+    Object* grid = MakeRect("decalsList" + std::to_string(pack), parent, {0.5f, 1}, {0, -228}, {600, 240});
     AddPanel(grid, palette::panelSolid);
     for (int k = 0; k < vinyl::packSize; ++k) {
         int col = k % vinyl::packWidth, row = k / vinyl::packWidth;
@@ -75,7 +77,7 @@ Object* PackGrid(VinylMenu& menu, Object* parent, int pack) {
         image->raycastTarget = false;
     }
     if (RacerLevel::decalsLists[static_cast<std::size_t>(pack)] > 1) {
-        Object* note = MakeRect("level", grid, {1, 0}, {-60, 12}, {120, 20});
+        Object* note = MakeRect("level", grid, {1, 0}, {-60, -12}, {120, 20}); // under the grid
         MakeLabel("Text", note, std::to_string(RacerLevel::decalsLists[static_cast<std::size_t>(pack)]) + " 级解锁", 13,
                   TextAnchor::MiddleRight, palette::textDim);
     }
@@ -86,8 +88,26 @@ Object* PackGrid(VinylMenu& menu, Object* parent, int pack) {
     return grid;
 }
 
+// A toggle narrowed to `width`, its box and label inside it.
+Toggle* SmallToggle(const std::string& name, Object* parent, Vec2 pos, float width, const std::string& label, bool on) {
+    Toggle* t = MakeToggle(name, parent, {0.5f, 1}, pos, label, on);
+    Object* o = t->GetObject();
+    o->GetComponent<RectTransform>()->sizeDelta = {width, 30};
+    auto* box = o->Find("Background")->GetComponent<RectTransform>();
+    box->anchoredPosition = {14, 0};
+    box->sizeDelta = {26, 26};
+    o->Find("Background/Checkmark")->GetComponent<RectTransform>()->sizeDelta = {16, 16};
+    auto* text = o->Find("Label")->GetComponent<RectTransform>();
+    text->anchoredPosition = {32.f + (width - 32.f) * 0.5f, 0};
+    text->sizeDelta = {width - 32.f, 30};
+    o->Find("Label")->GetComponent<Text>()->fontSize = 15;
+    return t;
+}
+
+// The layer tools on the left, between the top bar and the pack buttons: the three gesture
+// tools, the layer actions, the edited layer's values and the switches.
 void Tools(VinylMenu& menu, GarageMain& g, Object* root) {
-    Object* tools = MakeRect("layerToolsObj", root, {0, 0}, {120, 200}, {220, 330});
+    Object* tools = MakeRect("layerToolsObj", root, {0, 0}, {110, 197}, {200, 294});
     AddPanel(tools);
     menu.layerToolsObj = tools;
     VinylMenu* m = &menu;
@@ -97,7 +117,7 @@ void Tools(VinylMenu& menu, GarageMain& g, Object* root) {
                                      {"perspectiveTool", "透视", VinylMenu::LayerTool::Perspective}};
     Ref<Image>* images[] = {&menu.rotationToolImage, &menu.scaleToolImage, &menu.perspectiveToolImage};
     for (int i = 0; i < 3; ++i) {
-        Button* b = MakeChip(toolEntries[i].name, tools, {0.5f, 1}, {-70.f + 70.f * float(i), -22}, {66, 32}, toolEntries[i].label);
+        Button* b = MakeChip(toolEntries[i].name, tools, {0.5f, 1}, {-62.f + 62.f * float(i), -24}, {58, 30}, toolEntries[i].label);
         auto tool = toolEntries[i].tool;
         b->onClick.AddListener([m, tool] { m->ToolClicked(tool); });
         *images[i] = b->GetObject()->GetComponent<Image>();
@@ -108,25 +128,39 @@ void Tools(VinylMenu& menu, GarageMain& g, Object* root) {
                               {"down", "下移", &VinylMenu::LayerDownClicked},     {"remove", "删除", &VinylMenu::LayerRemoveClicked}};
     for (int i = 0; i < 6; ++i) {
         auto act = actions[i].act;
-        MakeButton(actions[i].name, tools, {0.5f, 1}, {i % 2 == 0 ? -52.f : 52.f, -62.f - 36.f * float(i / 2)}, {100, 32},
+        MakeButton(actions[i].name, tools, {0.5f, 1}, {i % 2 == 0 ? -46.f : 46.f, -62.f - 34.f * float(i / 2)}, {88, 30},
                    actions[i].label, false)
             ->onClick.AddListener([m, act] { (m->*act)(); });
     }
     const char* readouts[] = {"X", "Y", "角度", "透视", "宽", "高"};
     for (int i = 0; i < 6; ++i) {
         Object* o = MakeRect(std::string("helper") + std::to_string(i), tools, {0.5f, 1},
-                             {i % 2 == 0 ? -52.f : 52.f, -175.f - 24.f * float(i / 2)}, {100, 22});
+                             {i % 2 == 0 ? -46.f : 46.f, -163.f - 20.f * float(i / 2)}, {84, 20});
         MakeLabel("Name", o, readouts[i], 13, TextAnchor::MiddleLeft, palette::textDim);
         menu.helperTexts[static_cast<std::size_t>(i)] = MakeLabel("Value", o, "", 14, TextAnchor::MiddleRight);
     }
     GarageMain* garage = &g;
-    Toggle* lx = MakeToggle("lockPositionX", tools, {0.5f, 0}, {-95, 70}, "锁定 X", false);
-    lx->onValueChanged.AddListener([garage](bool on) { garage->lockPositionX = on; });
-    Toggle* ly = MakeToggle("lockPositionY", tools, {0.5f, 0}, {10, 70}, "锁定 Y", false);
-    ly->onValueChanged.AddListener([garage](bool on) { garage->lockPositionY = on; });
-    Toggle* prop = MakeToggle("proportionalScaling", tools, {0.5f, 0}, {-95, 30}, "等比缩放", true);
-    prop->onValueChanged.AddListener([garage](bool on) { garage->proportionalScaling = on; });
+    SmallToggle("lockPositionX", tools, {-46, -236}, 88, "锁定 X", false)
+        ->onValueChanged.AddListener([garage](bool on) { garage->lockPositionX = on; });
+    SmallToggle("lockPositionY", tools, {46, -236}, 88, "锁定 Y", false)
+        ->onValueChanged.AddListener([garage](bool on) { garage->lockPositionY = on; });
+    SmallToggle("proportionalScaling", tools, {-1, -268}, 180, "等比缩放", true)
+        ->onValueChanged.AddListener([garage](bool on) { garage->proportionalScaling = on; });
     tools->SetActive(false);
+}
+
+// The shared row of recent colours, folded into two rows of four under the colour picker.
+void UnderThePicker(RecentColors& recent) {
+    recent.GetObject()->GetComponent<RectTransform>()->anchoredPosition = {-115, 142};
+    constexpr int perRow = 4;
+    const int n = static_cast<int>(recent.colorsButtons.size());
+    const int rows = (n + perRow - 1) / perRow;
+    recent.GetObject()->GetComponent<RectTransform>()->sizeDelta = {36.f * perRow + 8, 36.f * float(rows) + 4};
+    for (int i = 0; i < n; ++i) {
+        float y = 18.f * float(rows - 1) - 36.f * float(i / perRow);
+        recent.colorsButtons[static_cast<std::size_t>(i)]->GetObject()->GetComponent<RectTransform>()->anchoredPosition = {
+            22.f + 36.f * float(i % perRow), y};
+    }
 }
 
 } // namespace
@@ -135,20 +169,21 @@ Object* MakeGarageDecalsLayersPanel(GarageMain& g, Object* parent) {
     auto* menu = parent->AddComponent<VinylMenu>();
     menu->garage = &g;
     menu->newLayerObj = LayerButton;
-    Object* root = MakeRect("decalsLayersMenu", parent, {0, 0.5f}, {110, -40}, {190, 300});
+    // On the left below the top bar: the five areas, the area's layers, add and remove all.
+    Object* root = MakeRect("decalsLayersMenu", parent, {0, 0}, {110, 215}, {200, 330});
     AddPanel(root);
-    Object* sides = MakeRect("decalsSidesRoot", root, {0.5f, 1}, {0, -5}, {180, 140});
+    Object* sides = MakeRect("decalsSidesRoot", root, {0.5f, 1}, {0, -86}, {190, 164});
     menu->decalsSidesRoot = sides;
     VinylMenu* m = menu;
     for (int i = 0; i < 5; ++i) {
         Side side = kAreas[i].side;
-        MakeButton(kAreas[i].name, sides, {0.5f, 1}, {0, -14.f - 27.f * float(i)}, {170, 25}, kAreas[i].label, false)
+        MakeButton(kAreas[i].name, sides, {0.5f, 1}, {0, -18.f - 32.f * float(i)}, {180, 28}, kAreas[i].label, false)
             ->onClick.AddListener([m, side] { m->SideClicked(side); });
     }
-    Object* layers = MakeRect("layersRoot", root, {0.5f, 1}, {0, -200}, {170, 110});
+    Object* layers = MakeRect("layersRoot", root, {0.5f, 1}, {0, -231}, {190, 118});
     menu->layersRoot = layers;
-    MakeButton("newLayer", root, {0.5f, 0}, {-45, 20}, {85, 30}, "添加")->onClick.AddListener([m] { m->LayerAddNew(); });
-    MakeButton("removeAll", root, {0.5f, 0}, {45, 20}, {85, 30}, "全部移除", false)
+    MakeButton("newLayer", root, {0.5f, 0}, {-46, 22}, {88, 30}, "添加")->onClick.AddListener([m] { m->LayerAddNew(); });
+    MakeButton("removeAll", root, {0.5f, 0}, {46, 22}, {88, 30}, "全部移除", false)
         ->onClick.AddListener([m] { m->RemoveAllDecals(); });
     root->SetActive(false);
     return root;
@@ -157,14 +192,16 @@ Object* MakeGarageDecalsLayersPanel(GarageMain& g, Object* parent) {
 Object* MakeGarageDecalsEditPanel(GarageMain& g, Object* parent) {
     VinylMenu* menu = menuOf(g);
     Object* root = MakeStretched("decalsEditMenu", parent);
-    Object* packs = MakeRect("decalsButtons", root, {0.5f, 0}, {100, 30}, {900, 36});
+    // The fifteen packs along the bottom, the whole width.
+    Object* packs = MakeRect("decalsButtons", root, {0.5f, 0}, {0, 24}, {760, 32});
     for (int p = 0; p < kPacks; ++p) {
-        MakeChip("pack" + std::to_string(p), packs, {0, 0.5f}, {30.f + 60.f * float(p), 0}, {56, 32}, std::to_string(p + 1))
+        MakeChip("pack" + std::to_string(p), packs, {0, 0.5f}, {28.f + 50.3f * float(p), 0}, {46, 28}, std::to_string(p + 1))
             ->onClick.AddListener([menu, p] { menu->DecalsButtonClicked(p); });
         menu->decalsLists[static_cast<std::size_t>(p)] = PackGrid(*menu, root, p);
     }
     menu->decalsColorPick = MakeColorPick("decalsColorPick", root, {-115, 280}, "贴花颜色");
     menu->recentColors = MakeRecentColors(root);
+    UnderThePicker(*menu->recentColors);
     Tools(*menu, g, root);
     root->SetActive(false);
     return root;

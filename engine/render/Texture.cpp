@@ -259,11 +259,19 @@ void Texture::Apply(bool updateMipmaps) {
         glGenTextures(1, &glId_);
         glContext_ = CurrentGLContext();
         samplerDirty_ = true;
+        glMipWidth_ = glMipHeight_ = 0;
     }
+    // Keeping the old mips is only possible when there are mips of this size: a texture sampled
+    // through a missing chain draws black.
+    const bool noMips = glMipWidth_ != width_ || glMipHeight_ != height_;
     glBindTexture(GL_TEXTURE_2D, glId_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    if (mipChain_ && updateMipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipChain_ && (updateMipmaps || noMips)) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glMipWidth_ = width_;
+        glMipHeight_ = height_;
+    }
     ApplySampler(GL_TEXTURE_2D, mipChain_);
     dirty_ = false;
 }

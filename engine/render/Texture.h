@@ -83,6 +83,7 @@ private:
     int width_ = 0, height_ = 0;
     bool mipChain_ = false;
     bool dirty_ = true;
+    int glMipWidth_ = 0, glMipHeight_ = 0; // the size of the mips on the GPU, 0 before any
     std::vector<Color32> pixels_;
 };
 

@@ -136,12 +136,35 @@ void VinylMenu::ShowHelper() {
         if (helperTexts[i]) helperTexts[i]->text = *values[i];
 }
 
+// Editing works on the 512-pixel textures: a change of the edited layer only sets the edit
+// shader's values, and a full update spreads its composing over the next frames.
 void VinylMenu::CurrentLayerUpdate() {
-    if (CarDecals* d = Decals()) d->UpdateDecals(d->selectedDecalType, false, false, true);
+    if (CarDecals* d = Decals()) Request({d->selectedDecalType, false, true});
 }
 
-void VinylMenu::FullUpdate(Side side, bool onlyMainTexture) {
-    if (CarDecals* d = Decals()) d->UpdateDecals(side, false, onlyMainTexture, false);
+void VinylMenu::FullUpdate(Side side, bool onlyMainTexture) { Request({side, onlyMainTexture, false}); }
+
+// The decal component refuses an update while another composes; the menu's updates wait
+// for it instead, in order, so none is lost (a layer's new place, the layers below it).
+void VinylMenu::Request(UpdateRequest r) {
+    CarDecals* d = Decals();
+    if (!d) return;
+    if (queued_.empty() && !d->updatingDecals) {
+        d->UpdateDecals(r.side, true, r.onlyMainTexture, r.onlyCurrentLayer);
+        return;
+    }
+    // One waiting current-layer update shows the latest values.
+    if (r.onlyCurrentLayer && !queued_.empty() && queued_.back().onlyCurrentLayer) return;
+    queued_.push_back(r);
+}
+
+void VinylMenu::RunQueued() {
+    CarDecals* d = Decals();
+    while (d && !queued_.empty() && !d->updatingDecals) {
+        UpdateRequest r = queued_.front();
+        queued_.pop_front();
+        d->UpdateDecals(r.side, true, r.onlyMainTexture, r.onlyCurrentLayer);
+    }
 }
 
 void VinylMenu::LayerAddNew() {
@@ -194,7 +217,6 @@ void VinylMenu::DecalsListClicked(int pack, const PointerEventData& e) {
     layer->decalImage = Resources::Load<Texture>("Vinyls/" + n);
     layer->isInit = false;
     ActivateLayerTools(true);
-    d->updatingDecals = false;
     CurrentLayerUpdate();
 }
 
@@ -297,10 +319,7 @@ void VinylMenu::LeftEditMenu() {
     ActivateLayerTools(false);
     LoadLayersButtons();
     DecalsSetPurchase();
-    if (CarDecals* d = Decals()) {
-        d->updatingDecals = false;
-        FullUpdate(d->selectedDecalType, true);
-    }
+    if (CarDecals* d = Decals()) FullUpdate(d->selectedDecalType, true);
 }
 
 void VinylMenu::DecalsUpdate() {
@@ -312,8 +331,12 @@ void VinylMenu::DecalsUpdate() {
         LoadLayersButtons();
         DecalsSetPurchase();
     }
+    const bool inMenus = garage->inDecalsLayers || garage->inDecalsEdit;
+    // Leaving the menus composed every area again from the record: nothing is left to update.
+    if (wasInLayers_ && !inMenus) queued_.clear();
     wasEditing_ = garage->inDecalsEdit;
-    wasInLayers_ = garage->inDecalsLayers || garage->inDecalsEdit;
+    wasInLayers_ = inMenus;
+    RunQueued();
     bool dialog = garage->dialogs && garage->dialogs->showing;
     Decal* d = Edited();
     if (dialog || !d || !layerToolsObj || !layerToolsObj->ActiveSelf()) {

@@ -12,6 +12,7 @@
 #include "game/garage/VinylLayers.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,8 +78,14 @@ private:
     void ActivateLayerTools(bool activate);
     void TakeAppliedValues(const Decal& d);
     void MoveClicked(int step);
+    struct UpdateRequest {
+        Decal::Side side;
+        bool onlyMainTexture, onlyCurrentLayer;
+    };
     void CurrentLayerUpdate();
     void FullUpdate(Decal::Side side, bool onlyMainTexture);
+    void Request(UpdateRequest r);
+    void RunQueued();
     void TintToolButtons();
     void ShowHelper();
     void LeftEditMenu();
@@ -90,6 +97,7 @@ private:
         engine::Color color = engine::Color::White();
     } last_;
     vinyl::TwoFingerStart start_;
+    std::deque<UpdateRequest> queued_; // updates waiting for the one composing
     bool wasEditing_ = false, wasInLayers_ = false;
     engine::Vec2 rightDragPivot_{0.f};
 };

@@ -357,39 +357,67 @@ EOF
 vinyl_kept_after_restart)
   buy_first_car
   edit_profile 's/"money": [0-9]*/"money": 50000/; s/"racerLevel": [0-9]*/"racerLevel": 4900/'
-  # A left-side layer from the middle of pack 3's grid (picture 95), dragged, then bought.
-  play vinyl --data "$dir/data" <<'EOF'
-wait-scene garage 30
-tap decalsButton
-tap DecalsSideLeft
-tap newLayer
-tap pack2
-tap decalsList2
-expect layerToolsObj
-drag 480 300 560 260 0.5
-shot DIR/edit.png
-tap backButton
-expect layer_0
-tap buyButton
-expect Yes
-tap Yes
-expect "购买贴花"
-EOF
-  [ $rc = 0 ] || fail "adding a vinyl: exit $rc"
-  # After a restart the layer button is back and the car file holds the layer where it was moved.
+  # A livery made with the mouse: on each of the five areas a layer of picture 95 (pack 3,
+  # second row, fifth column) dragged, and a layer of picture 13 (pack 1) scaled up with two
+  # fingers and dragged, each in a tint from the colour picker's hue bar; then all bought.
+  # At 960x540 a pack's grid cells are 72 pixels from (120, 130); the hue bar is at x 921.
+  {
+    echo "wait-scene garage 30"
+    echo "tap decalsButton"
+    k=0
+    for area in Left:245:155 Right:185:275 TopHood:215:155 FrontBumper:155:245 RearBumper:275:185; do
+      IFS=: read -r name hue1 hue2 <<< "$area"
+      echo "tap DecalsSide$name"
+      echo "tap newLayer"; echo "tap pack2"; echo "tap 444 238"; echo "expect layerToolsObj"
+      echo "tap 921 $hue1"; echo "tap 895 132"
+      echo "drag 480 300 560 260 0.5"
+      echo "tap backButton"; echo "expect layer_$k"; k=$((k + 1))
+      echo "tap newLayer"; echo "tap pack0"; echo "tap 300 238"; echo "expect layerToolsObj"
+      echo "tap 921 $hue2"; echo "tap 895 132"
+      echo "tap scaleTool"; echo "pinch 480 330 100 150 0.5"; echo "drag 480 330 520 340 0.5"
+      if [ "$name" = Right ]; then echo "shot DIR/edit.png"; fi
+      echo "tap backButton"; echo "expect layer_$k"; k=$((k + 1))
+    done
+    echo "tap buyButton"; echo "expect Yes"; echo "tap Yes"; echo 'expect "购买贴花"'; echo "tap OK"
+  } | play vinyl --data "$dir/data"
+  [ $rc = 0 ] || fail "making the livery: exit $rc"
+  # After a restart the layers are back; each vinyl view is shot.
   play again --data "$dir/data" <<'EOF'
 wait-scene garage 30
 tap decalsButton
 expect layer_0
-quit
+tap DecalsSideLeft
+wait 2
+shot DIR/left.png
+tap DecalsSideRight
+wait 2
+shot DIR/right.png
+tap DecalsSideTopHood
+wait 2
+shot DIR/tophood.png
+tap DecalsSideFrontBumper
+wait 2
+shot DIR/frontbumper.png
+tap DecalsSideRearBumper
+wait 2
+shot DIR/rearbumper.png
 EOF
   [ $rc = 0 ] || fail "after the restart: exit $rc"
-  layer=$("$save" show "$dir/data/celica_1" | tr -d ' \n' | grep -o '"decals":\[{[^}]*}') || fail "no layer in the car file"
+  for view in left right tophood frontbumper rearbumper; do
+    head -c 8 "$dir/$view.png" | od -An -tx1 | grep -q '89 50 4e 47' || fail "no shot of the $view view"
+  done
+  decals=$("$save" show "$dir/data/celica_1" | tr -d ' \n' | grep -o '"decals":\[.*\]') || fail "no layers in the car file"
+  layer=$(echo "$decals" | grep -o '"decals":\[{[^}]*}')
   echo "$layer" | grep -q '"texture_name":"95"' || fail "picture not kept: $layer"
   echo "$layer" | grep -q '"type":0' || fail "area not kept: $layer"
   echo "$layer" | grep -Eq '"posX":[1-9]' || fail "the drag did not move it: $layer"
+  for type in 0 1 2 3 4; do
+    n=$(echo "$decals" | grep -o "\"type\":$type," | wc -l)
+    [ "$n" = 2 ] || fail "area $type holds $n layers, not 2"
+  done
+  [ "$(echo "$decals" | grep -o '"texture_name":"13"[^}]*"scaleX":1\.5' | wc -l)" = 5 ] || fail "the pinches were not kept: $decals"
   money=$("$save" show "$dir/data/player" | grep '"money"')
-  [[ $money == *'"money": 49770'* ]] || fail "picture 95 should cost 230: $money"
+  [[ $money == *'"money": 48600'* ]] || fail "five pictures 95 at 230 and five 13 at 50 should cost 1400: $money"
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

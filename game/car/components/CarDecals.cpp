@@ -191,6 +191,12 @@ void CarDecals::PrepareLayers(float textureKoef) {
 bool CarDecals::composeInBackground = false;
 
 void CarDecals::LoadDecals() {
+    // Everything is composed again from the list: an editing update still spreading over the
+    // frames would draw into the new textures, or refuse the areas below.
+    if (updatingDecals) {
+        StopAllSequences(); // a background composition's job works on its own copies
+        updatingDecals = composing_ = false;
+    }
     // A car without pictures keeps the model's clear vinyl texture: no atlas of its own.
     if (!decalsMainTexture && !HasPictures()) return;
     if (composeInBackground && !updatingDecals && GetObject() && GetObject()->GetScene() &&

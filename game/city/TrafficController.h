@@ -20,6 +20,8 @@ protected:
     // the turn starts where the point counts as reached, and a traffic car stops hard in a
     // short distance: measured to the point itself it enters a corner too fast and runs wide
     float CornerMargin() const override { return ReachDistance(); }
+    // queueing behind a car is no sign of being caught
+    bool Holding() const override { return waiting_ > 0; }
 
 private:
     // Brake fully behind the car `hit` belongs to; true when this car should back out instead.

@@ -130,10 +130,15 @@ Sequence TrafficGenerator::Pass() {
     for (size_t c = 0; c < trafficCars.size() && activeTrafficCars > 0; ++c) {
         if (!genWayPoints[c] || !trafficCars[c]) continue;
         const Vec3 at = trafficCars[c]->GetObject()->Position();
-        bool near = false;
-        for (auto& player : playerCars)
-            if (player && glm::length(player->Position() - at) < distToDestroy) near = true;
-        if (!near) Recycle(c);
+        bool near = false, inSight = false;
+        for (auto& player : playerCars) {
+            if (!player) continue;
+            const float d = glm::length(player->Position() - at);
+            if (d < distToDestroy) near = true;
+            if (d < distToGenerate) inSight = true;
+        }
+        // a car that cannot get free goes back to the pool, once no player would see it vanish
+        if (!near || (trafficCars[c]->Stranded() && !inSight)) Recycle(c);
     }
     running = false;
 }

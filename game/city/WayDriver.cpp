@@ -70,6 +70,11 @@ void WayDriver::Awake() {
 
 void WayDriver::OnEnable() {
     if (controller_) controller_->inputSource = this;
+    // a pool car put back on the road starts with a clean slate
+    moveReverse = false;
+    watched_ = nullptr;
+    unstick_ = commit_ = forwardHold_ = 0;
+    tries_ = 0;
 }
 
 void WayDriver::OnDestroy() {
@@ -165,9 +170,9 @@ void WayDriver::FollowWay(float carKmh) {
 }
 
 void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
-    // just stopped by something behind: drive forward a while before backing again, or a car
-    // turning round in a tight spot shuffles to and fro on the gear changes alone
-    if (forwardHold_ > 0) return;
+    // just stopped by something behind, or driving out of a tight spot: go forward a while
+    // before backing again, or the car shuffles to and fro on the gear changes alone
+    if (forwardHold_ > 0 || commit_ > 0) return;
     moveReverse = true;
     if (isHitBack[0] || isHitBack[1])
         moveReverse = false, forwardHold_ = 2;
@@ -175,18 +180,34 @@ void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
         steer = pointRelative.x < 0 ? 1.f : -1.f;
 }
 
-// A car pushing at full throttle without moving for 3 s is caught on something its rays pass
-// by (a kerb corner, a wall met at a slant): it backs out for 2 s, then tries again.
-void WayDriver::Unstick(const CarTelemetry& car, float throttle, float& steer) {
+// A car that gets no nearer its way point for 4 s is caught: on something its rays pass by (a
+// kerb corner, a wall met at a slant), or sent to and fro by its own rules (a wall on one side
+// steers it away from a point beside it, which then lies behind it, so it backs, and so on).
+// Time spent backing counts too. It backs out for 2 s turning its nose to the point, then drives
+// at the point for 2 s heeding only a blocked front; each try counts until a point is reached.
+void WayDriver::Unstick(const CarTelemetry& car, float aim, float& steer) {
+    constexpr float kPatience = 4, kBack = 2, kForward = 2, kGain = 1; // s, s, s, m
+    const float d = glm::length(Flat(curWayPoint->GetObject()->Position() - GetObject()->Position()));
+    if (curWayPoint.Get() != watched_) watched_ = curWayPoint.Get(), closest_ = d, noProgress_ = 0;
     if (unstick_ > 0) {
         unstick_ -= stepTime;
         moveReverse = true;
         if (InReverse(car)) steer = pointRelative.x < 0 ? 1.f : -1.f;
+        if (isHitBack[0] || isHitBack[1]) unstick_ = 0;
+        if (unstick_ <= 0) moveReverse = false, commit_ = kForward;
         return;
     }
-    const bool pushing = !moveReverse && !Holding() && throttle > 0 && std::fabs(car.speed) < 0.5f;
-    stuck_ = pushing ? stuck_ + stepTime : 0;
-    if (stuck_ > 3) stuck_ = 0, unstick_ = 2;
+    if (commit_ > 0) {
+        commit_ -= stepTime;
+        moveReverse = false;
+        steer = aim;
+        if (commit_ <= 0) closest_ = d, noProgress_ = 0; // judged afresh from here
+        return;
+    }
+    if (d < closest_ - kGain) closest_ = d, noProgress_ = 0;
+    else if (Holding()) noProgress_ = 0;
+    else noProgress_ += stepTime;
+    if (noProgress_ > kPatience) noProgress_ = 0, unstick_ = kBack, ++tries_;
 }
 
 void WayDriver::Gears(const CarTelemetry& car, float& throttle, float& brake) {
@@ -216,14 +237,16 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
         if (kmh < curMaxSpeed) throttle = maxThrottleInput;
         if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
         CastRays();
+        const float aim = steer;
         ObstacleRules(car, kmh, throttle, brake, steer);
-        Unstick(car, throttle, steer);
+        Unstick(car, aim, steer);
         // backing out ends as soon as something is close behind, whatever the front rays see
-        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false, unstick_ = 0, forwardHold_ = 2;
+        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false, forwardHold_ = 2;
         forwardHold_ = std::max(0.f, forwardHold_ - stepTime);
         if (curWayPoint && glm::length(GetObject()->Position() - curWayPoint->GetObject()->Position()) < ReachDistance()) {
             prevWayPoint = curWayPoint;
             curWayPoint = curWayPoint->Next();
+            tries_ = 0;
         }
         Gears(car, throttle, brake);
     }

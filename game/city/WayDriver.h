@@ -48,6 +48,11 @@ public:
     const engine::RaycastHit& FrontHit(int i) const { return raycastHitFront[i]; }
     // Order among drivers, for breaking a standoff between two of them.
     std::uint64_t DriverId() const { return driverId_; }
+    // Tries at getting free since the last way point reached; past kMaxUnstickTries the car is
+    // stranded, and traffic is taken off the road where no player sees it.
+    static constexpr int kMaxUnstickTries = 3;
+    int UnstickTries() const { return tries_; }
+    bool Stranded() const { return tries_ >= kMaxUnstickTries; }
 
 protected:
     // The origins of the rear rays (`back` of traffic, `rear` of rivals).
@@ -61,7 +66,7 @@ protected:
     virtual float CornerMargin() const { return 0; }
     // After the gear rule (the rival's start and finish holds).
     virtual void AfterGears(const engine::CarTelemetry&, float&, float&, float&) {}
-    // Held still on purpose (a rival at the start line or past the finish).
+    // Held still on purpose (a rival at the start line or past the finish, traffic in a queue).
     virtual bool Holding() const { return false; }
 
     // Rule R: backing out until a rear ray hits; in reverse, steering away from the point's side.
@@ -82,8 +87,13 @@ private:
     bool Cast(engine::Object* from, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
     void FollowWay(float carKmh);
     void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
-    void Unstick(const engine::CarTelemetry& car, float throttle, float& steer);
-    float stuck_ = 0, unstick_ = 0, forwardHold_ = 0;
+    void Unstick(const engine::CarTelemetry& car, float aim, float& steer);
+    float forwardHold_ = 0;
+    // the progress watch: the way point watched, the least distance to it and the time since
+    // that last shrank; the two halves of the way out (backing, then driving at the point)
+    const WayPoint* watched_ = nullptr;
+    float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0;
+    int tries_ = 0;
 
     engine::Drivetrain* drivetrain_ = nullptr;
     engine::CarController* controller_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -134,6 +135,72 @@ TEST(BackingOut, ReversesUntilARearRayHits) {
     EXPECT_LT(least, -1.5f) << "backed out only to " << least;
     EXPECT_TRUE(stopped) << "still backing out at " << t->GetObject()->Position().z;
     EXPECT_GT(least, -7.5f + 2.26f - 0.3f) << "went through the rear wall";
+}
+
+// Nose 0.3 m from a long wall, its lane running along the wall 2.3 m from it and its way point
+// beside the car: steering away from the wall puts the point behind, backing out clears the
+// rays, steering for the point finds the wall again, and the car creeps to and fro on the spot.
+// It gets free and drives on along the lane, whichever side and slant it was left at.
+struct Wedged {
+    float pointX, pointZ, yaw;
+    friend std::ostream& operator<<(std::ostream& o, const Wedged& w) {
+        return o << "point " << w.pointX << "," << w.pointZ << " yaw " << w.yaw;
+    }
+};
+
+class WedgedCar : public ::testing::TestWithParam<Wedged> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WedgedCar,
+                         ::testing::Values(Wedged{8, 0, 0}, Wedged{6, 0, 0}, Wedged{-8, 0, 0}, Wedged{7, -1, -20},
+                                           Wedged{10, 1, -30}, Wedged{8, 0, 45}));
+
+TEST_P(WedgedCar, GetsFreeOfAWallBesideItsWayPoint) {
+    const Wedged c = GetParam();
+    World w;
+    TrafficController* t = MakeTrafficCar({0, 0, 0}, c.yaw);
+    t->brakeTime100 = 0.7f;
+    t->speedAt90 = 25;
+    t->maxSpeed = 60;
+    MakeBox({0, 1, 2.0f + 0.3f + 0.5f}, {40, 2, 1}, 0);
+    auto lane = MakeChain({{-30, 0, c.pointZ}, {c.pointX, 0, c.pointZ}, {c.pointX + 40, 0, c.pointZ},
+                           {c.pointX + 80, 0, c.pointZ}, {c.pointX + 120, 0, c.pointZ}});
+    w.rt.StepFrames(25, 0.02f);
+    t->prevWayPoint = lane[0];
+    t->curWayPoint = lane[1];
+    float took = -1;
+    for (int i = 0; i < 1500 && took < 0; ++i) {
+        w.rt.Step(0.02f);
+        if (t->curWayPoint.Get() == lane[4]) took = float(i) * 0.02f;
+    }
+    const Vec3 at = t->GetObject()->Position();
+    EXPECT_GT(took, 0.f) << "still caught at " << at.x << "," << at.z << " heading for point "
+                         << (std::find(lane.begin(), lane.end(), t->curWayPoint.Get()) - lane.begin());
+    EXPECT_LT(took, 30.f);
+    EXPECT_FALSE(t->Stranded());
+}
+
+// Boxed in on all four sides nothing frees a car: after its tries it counts as stranded, and
+// put back on the road it starts afresh.
+TEST(Unstick, ACarThatCannotGetFreeIsStrandedAfterItsTries) {
+    World w;
+    TrafficController* t = MakeTrafficCar({0, 0, 0});
+    MakeBox({0, 1, 2.8f}, {6, 2, 1}, 0);
+    MakeBox({0, 1, -3.2f}, {6, 2, 1}, 0);
+    MakeBox({2.1f, 1, 0}, {1, 2, 7}, 0);
+    MakeBox({-2.1f, 1, 0}, {1, 2, 7}, 0);
+    auto lane = MakeChain({{-30, 0, 0}, {8, 0, 0}, {48, 0, 0}});
+    w.rt.StepFrames(25, 0.02f);
+    t->prevWayPoint = lane[0];
+    t->curWayPoint = lane[1];
+    int most = 0;
+    for (int i = 0; i < 2500 && !t->Stranded(); ++i) {
+        w.rt.Step(0.02f);
+        most = std::max(most, t->UnstickTries());
+    }
+    EXPECT_TRUE(t->Stranded()) << most << " tries in 50 s";
+    t->GetObject()->SetActive(false);
+    t->GetObject()->SetActive(true);
+    EXPECT_EQ(t->UnstickTries(), 0);
 }
 
 // Two traffic cars nose to nose, each heading past the other: both wait, then the one with the

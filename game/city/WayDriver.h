@@ -80,6 +80,9 @@ protected:
     bool moveReverse = false;
     float distance = 0, angle = 0, sign = 1, turnAngle = 0, speed = 0, time1 = 0, time2 = 0;
     float curMaxSpeed = 1000;
+    // the last point reached and the kink the way made there (a bend's kinks count together)
+    engine::Ref<WayPoint> passedAt_;
+    float passedKink_ = 0;
     float stepTime = 0; // of the step being sampled
 
 private:
@@ -87,11 +90,12 @@ private:
     bool Cast(engine::Object* from, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
     void FollowWay(float carKmh);
     void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
-    void Unstick(const engine::CarTelemetry& car, float aim, float& steer);
+    void Unstick(const engine::CarTelemetry& car, float& steer);
+    engine::Vec3 RejoinPoint() const;
     float forwardHold_ = 0;
     // the progress watch: the way point watched, the least distance to it and the time since
     // that last shrank; the two halves of the way out (backing, then driving at the point)
-    const WayPoint* watched_ = nullptr;
+    engine::Ref<WayPoint> watched_;
     float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0;
     int tries_ = 0;
 

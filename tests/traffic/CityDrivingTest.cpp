@@ -60,12 +60,28 @@ TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
         // at least 25 km/h on average, and 20 s for the start
         const float length = Length(r.points);
         const int bound = int((length / (25 / 3.6f) + 20) / 0.02f);
+        auto* controller = rival->GetObject()->GetComponent<CarController>();
         int step = 0;
         bool finished = false;
+        // the 100 m after each kink of a ring corner (shallow kinks), the last one onto the
+        // straight among them: no slower than a right-angle corner is taken (the first point
+        // is left out: the rival starts from a standstill there)
+        float slowest = 1000;
+        Vec2 slowestAt{0.f};
         for (; step < bound && !finished; ++step) {
             c.rt.Step(0.02f);
-            finished = glm::length(rival->GetObject()->Position() - fin) < 12;
+            const Vec3 at = rival->GetObject()->Position();
+            finished = glm::length(at - fin) < 12;
+            const size_t heading = size_t(std::find(chain.begin(), chain.end(), rival->curWayPoint.Get()) - chain.begin());
+            for (size_t k = heading - 1; k > 1 && k + 1 < pts.size() && k + 3 > heading; --k) {
+                const float kink = glm::degrees(std::acos(std::clamp(
+                    glm::dot(glm::normalize(r.points[k] - r.points[k - 1]), glm::normalize(r.points[k + 1] - r.points[k])), -1.f, 1.f)));
+                if (kink > 5 && kink < 30 && glm::length(Vec2(at.x, at.z) - r.points[k]) < 100 &&
+                    std::fabs(controller->speedKmh) < slowest)
+                    slowest = std::fabs(controller->speedKmh), slowestAt = {at.x, at.z};
+            }
         }
+        EXPECT_GE(slowest, rival->speedAt90) << id << " at " << slowestAt.x << "," << slowestAt.y;
         EXPECT_TRUE(finished) << id << " (" << length << " m) stuck at " << rival->GetObject()->Position().x << ","
                               << rival->GetObject()->Position().z << " heading for point "
                               << (std::find(chain.begin(), chain.end(), rival->curWayPoint.Get()) - chain.begin()) << " of "

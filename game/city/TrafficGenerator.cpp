@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/vehicle/Drivetrain.h"
 #include "game/city/TrafficController.h"
+#include "game/city/TrafficPaint.h"
 #include "game/world/WayPoint.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ void TrafficGenerator::Spawn(int i) {
         car->prevWayPoint = {};
         car->curWayPoint = next;
         car->maxSpeed = i < highwayPointsStartIndex ? 60.f : 130.f;
+        if (auto* paint = o->GetComponent<TrafficPaint>()) paint->Repaint();
         o->SetActive(true);
         if (auto* dt = o->GetComponent<Drivetrain>()) dt->StopCar();
         return;

@@ -80,7 +80,7 @@ void WayDriver::OnEnable() {
     moveReverse = false;
     watched_ = nullptr;
     passedAt_ = nullptr;
-    unstick_ = commit_ = forwardHold_ = 0;
+    unstick_ = commit_ = forwardHold_ = standing_ = 0;
     tries_ = 0;
 }
 
@@ -210,7 +210,7 @@ Vec3 WayDriver::RejoinPoint() const {
 // it, so it backs, and so on). Time spent backing counts too. It backs out for 2 s turning its
 // nose toward its lane, then drives back onto the lane for 2 s heeding only a blocked front;
 // each try counts until a point is reached.
-void WayDriver::Unstick(const CarTelemetry& car, float& steer) {
+void WayDriver::Unstick(const CarTelemetry& car, float& throttle, float& brake, float& steer) {
     constexpr float kPatience = 4, kBack = 2, kForward = 2, kGain = 1; // s, s, s, m
     const float d = glm::length(Flat(curWayPoint->GetObject()->Position() - GetObject()->Position()));
     if (!(watched_ == curWayPoint)) watched_ = curWayPoint, closest_ = d, noProgress_ = 0;
@@ -221,6 +221,8 @@ void WayDriver::Unstick(const CarTelemetry& car, float& steer) {
             unstick_ -= stepTime;
             moveReverse = true;
             if (InReverse(car)) steer = -side;
+            // away from whatever holds it in front, a car ahead included
+            throttle = maxThrottleInput, brake = 0;
             if (isHitBack[0] || isHitBack[1]) unstick_ = 0;
             if (unstick_ <= 0) moveReverse = false, commit_ = kForward;
         } else {
@@ -231,8 +233,9 @@ void WayDriver::Unstick(const CarTelemetry& car, float& steer) {
         }
         return;
     }
+    standing_ = std::fabs(car.speed) < 0.5f ? standing_ + stepTime : 0;
     if (d < closest_ - kGain) closest_ = d, noProgress_ = 0;
-    else if (Holding()) noProgress_ = 0;
+    else if (Holding() || (Queueing() && standing_ < kQueuePatience)) noProgress_ = 0;
     else noProgress_ += stepTime;
     if (noProgress_ > kPatience) noProgress_ = 0, unstick_ = kBack, ++tries_;
 }
@@ -265,7 +268,7 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
         if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
         CastRays();
         ObstacleRules(car, kmh, throttle, brake, steer);
-        Unstick(car, steer);
+        Unstick(car, throttle, brake, steer);
         // backing out ends as soon as something is close behind, whatever the front rays see
         if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false, forwardHold_ = 2;
         forwardHold_ = std::max(0.f, forwardHold_ - stepTime);

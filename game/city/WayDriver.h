@@ -51,6 +51,8 @@ public:
     // Tries at getting free since the last way point reached; past kMaxUnstickTries the car is
     // stranded, and traffic is taken off the road where no player sees it.
     static constexpr int kMaxUnstickTries = 3;
+    // Seconds standing still in a queue of computer-driven cars before it counts as caught.
+    static constexpr float kQueuePatience = 8;
     int UnstickTries() const { return tries_; }
     bool Stranded() const { return tries_ >= kMaxUnstickTries; }
 
@@ -66,8 +68,12 @@ protected:
     virtual float CornerMargin() const { return 0; }
     // After the gear rule (the rival's start and finish holds).
     virtual void AfterGears(const engine::CarTelemetry&, float&, float&, float&) {}
-    // Held still on purpose (a rival at the start line or past the finish, traffic in a queue).
+    // Held still on purpose (a rival at the start line or past the finish, traffic behind the
+    // player's car): the progress watch waits as long as it takes.
     virtual bool Holding() const { return false; }
+    // Queueing behind another computer-driven car: no sign of being caught, unless the car has
+    // stood still for kQueuePatience (the car ahead is caught, or the queue is a ring).
+    virtual bool Queueing() const { return false; }
 
     // Rule R: backing out until a rear ray hits; in reverse, steering away from the point's side.
     void BackOut(const engine::CarTelemetry& car, float& steer);
@@ -90,13 +96,13 @@ private:
     bool Cast(engine::Object* from, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
     void FollowWay(float carKmh);
     void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
-    void Unstick(const engine::CarTelemetry& car, float& steer);
+    void Unstick(const engine::CarTelemetry& car, float& throttle, float& brake, float& steer);
     engine::Vec3 RejoinPoint() const;
     float forwardHold_ = 0;
     // the progress watch: the way point watched, the least distance to it and the time since
     // that last shrank; the two halves of the way out (backing, then driving at the point)
     engine::Ref<WayPoint> watched_;
-    float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0;
+    float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0, standing_ = 0;
     int tries_ = 0;
 
     engine::Drivetrain* drivetrain_ = nullptr;

@@ -227,6 +227,75 @@ TEST(BackingOut, TwoCarsFacingEachOtherDoNotWaitForEver) {
     EXPECT_GT(gaveWay, 1.f) << "the lower id did not back out";
 }
 
+// Three traffic cars round a junction, each nose to the side of the next and heading past it:
+// each waits for the next, round the ring. The ring is broken (the two-car rule alone would
+// leave them there for ever) and every car gets on its way.
+TEST(BackingOut, ThreeCarsWaitingRoundARingDoNotWaitForEver) {
+    World w;
+    std::vector<TrafficController*> cars;
+    std::vector<std::vector<WayPoint*>> lanes;
+    for (int k = 0; k < 3; ++k) {
+        const float at = glm::radians(120.f * float(k)), next = glm::radians(120.f * float(k + 1));
+        const Vec3 p(6 * std::sin(at), 0, 6 * std::cos(at)), q(6 * std::sin(next), 0, 6 * std::cos(next));
+        const Vec3 dir = glm::normalize(q - p);
+        cars.push_back(MakeTrafficCar(p, glm::degrees(std::atan2(dir.x, dir.z))));
+        lanes.push_back(MakeChain({p - dir * 5.f, p + dir * 80.f, p + dir * 160.f}));
+    }
+    w.rt.StepFrames(25, 0.02f);
+    std::vector<Vec3> start;
+    for (int k = 0; k < 3; ++k) {
+        cars[size_t(k)]->prevWayPoint = lanes[size_t(k)][0], cars[size_t(k)]->curWayPoint = lanes[size_t(k)][1];
+        start.push_back(cars[size_t(k)]->GetObject()->Position());
+    }
+    float allWaiting = 0, longest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        w.rt.Step(0.02f);
+        bool all = true;
+        for (auto* c : cars) all = all && c->WaitingTime() > 0;
+        allWaiting = all ? allWaiting + 0.02f : 0;
+        longest = std::max(longest, allWaiting);
+    }
+    EXPECT_GT(longest, 1.f) << "the three never waited on each other: the set-up is no ring";
+    EXPECT_LT(longest, 5.f);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GT(glm::length(cars[size_t(k)]->GetObject()->Position() - start[size_t(k)]), 30.f) << "car " << k;
+}
+
+// Behind a traffic car that stands in its lane and goes nowhere, a traffic car waits a while,
+// then tries to get round it, and once its tries are used up it is stranded (the pool takes it
+// away out of sight); behind the player's car it waits as long as it takes.
+TEST(Queueing, BehindAStuckCarTheWaitEndsBehindThePlayerItDoesNot) {
+    for (const bool player : {false, true}) {
+        World w;
+        TrafficController* t = MakeTrafficCar({0, 0, 0});
+        Object* ahead = nullptr;
+        if (player) {
+            ReferenceCarOptions o;
+            o.position = {0, 0, 8};
+            o.layer = GameLayers::PlayerCar;
+            ahead = ReferenceCar::Create(o);
+        } else {
+            ahead = MakeTrafficCar({0, 0, 8})->GetObject(); // no way point: it stands
+        }
+        auto lane = MakeChain({{0, 0, -5}, {0, 0, 100}, {0, 0, 200}});
+        w.rt.StepFrames(25, 0.02f);
+        t->prevWayPoint = lane[0], t->curWayPoint = lane[1];
+        float waited = 0;
+        for (int i = 0; i < 4000 && !t->Stranded(); ++i) {
+            w.rt.Step(0.02f);
+            if (t->UnstickTries() == 0 && t->WaitingTime() > 0) waited = t->WaitingTime();
+        }
+        if (player) {
+            EXPECT_EQ(t->UnstickTries(), 0) << "gave up waiting behind the player";
+            EXPECT_GT(t->WaitingTime(), 60.f);
+        } else {
+            EXPECT_GT(waited, WayDriver::kQueuePatience) << "did not wait its turn first";
+            EXPECT_TRUE(t->Stranded());
+        }
+        EXPECT_LT(glm::length(ahead->Position() - Vec3(0, ahead->Position().y, 8)), 1.f) << "pushed the car ahead away";
+    }
+}
+
 // In start mode a rival stands on its handbrake and revs around half its rpm range.
 TEST(RivalStart, HoldsWithTheHandbrakeWhileRevving) {
     World w;

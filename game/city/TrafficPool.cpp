@@ -39,7 +39,9 @@ TrafficController* MakeTrafficCar(Object* root, int id) {
     }
     auto* t = root->AddComponent<TrafficController>();
     t->roadWidth = 3.5f;
-    t->speedAt90 = 25;
+    // a right turn from the kerb lane is tight: at 25 km/h the game cars run wide into the
+    // oncoming lane and meet the cars there head on
+    t->speedAt90 = 20;
     t->brakeTime100 = CarParams::GetBrakeTime100ById(id);
     t->mask = TrafficMask();
     t->UseModelRayPoints(root);

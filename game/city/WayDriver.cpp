@@ -189,7 +189,7 @@ void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
         steer = pointRelative.x < 0 ? 1.f : -1.f;
 }
 
-// Where a car caught off its line heads for: its lane 10 m on from beside the car, so it
+// Where a car caught off its line heads for: its lane 5 m on from beside the car, so it
 // comes back to the middle of the lane instead of running parallel to it into the same tree
 // again; the way point itself when that lies nearer or there is no lane behind it.
 Vec3 WayDriver::RejoinPoint() const {
@@ -208,8 +208,8 @@ Vec3 WayDriver::RejoinPoint() const {
 // kerb corner, a wall met at a slant, a tree between the two rays), or sent to and fro by its
 // own rules (a wall on one side steers it away from a point beside it, which then lies behind
 // it, so it backs, and so on). Time spent backing counts too. It backs out for 2 s turning its
-// nose toward its lane, then drives back onto the lane for 2 s heeding only a blocked front;
-// each try counts until a point is reached.
+// nose toward its lane, whatever is in front, then drives back onto the lane for 2 s braking
+// only for cars; each try counts until a point is reached.
 void WayDriver::Unstick(const CarTelemetry& car, float& throttle, float& brake, float& steer) {
     constexpr float kPatience = 4, kBack = 2, kForward = 2, kGain = 1; // s, s, s, m
     const float d = glm::length(Flat(curWayPoint->GetObject()->Position() - GetObject()->Position()));

@@ -86,9 +86,6 @@ protected:
     bool moveReverse = false;
     float distance = 0, angle = 0, sign = 1, turnAngle = 0, speed = 0, time1 = 0, time2 = 0;
     float curMaxSpeed = 1000;
-    // the last point reached and the kink the way made there (a bend's kinks count together)
-    engine::Ref<WayPoint> passedAt_;
-    float passedKink_ = 0;
     float stepTime = 0; // of the step being sampled
 
 private:
@@ -99,8 +96,12 @@ private:
     void Unstick(const engine::CarTelemetry& car, float& throttle, float& brake, float& steer);
     engine::Vec3 RejoinPoint() const;
     float forwardHold_ = 0;
+    // the last point reached and the kink the way made there (a bend's kinks count together)
+    engine::Ref<WayPoint> passedAt_;
+    float passedKink_ = 0;
     // the progress watch: the way point watched, the least distance to it and the time since
-    // that last shrank; the two halves of the way out (backing, then driving at the point)
+    // that last shrank; the two halves of the way out (backing, then driving back onto the
+    // lane); the time the car has stood still
     engine::Ref<WayPoint> watched_;
     float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0, standing_ = 0;
     int tries_ = 0;

@@ -87,7 +87,10 @@ void ConvertToRival(Object* root, const std::shared_ptr<Material>& rivalMaterial
         axles->frontAxle.tyreType = TyreType::CompetitionFront;
         axles->rearAxle.tyreType = TyreType::CompetitionRear;
     }
-    if (auto* dyn = root->GetComponent<CarDynamics>()) dyn->controller = ControllerType::External;
+    if (auto* dyn = root->GetComponent<CarDynamics>()) {
+        dyn->controller = ControllerType::External;
+        dyn->automaticSkidMarks = false;
+    }
     if (auto* dt = root->GetComponent<Drivetrain>()) {
         dt->autoReverse = false;
         if (upgrade) {

@@ -24,21 +24,40 @@ void TrafficController::RemapReferences(const CloneMap& map) {
     for (auto& b : back) map.Remap(b);
 }
 
-// Two traffic cars whose rays see each other would both wait for ever: after a short wait the
-// one of the two with the lower id backs out and lets the other pass.
+// Traffic cars waiting on each other round a ring (two nose to nose, or three or four round a
+// junction, each seeing the next) would all wait for ever: after a short wait the car of the
+// ring with the lowest id backs out and lets the others pass.
 bool TrafficController::Wait(const RaycastHit& hit, float& throttle, float& brake) {
     throttle = 0;
     brake = 1;
     const Object* other = CarOf(hit);
-    if (other != waitingFor_) waiting_ = 0;
+    if (other != waitingFor_.Get()) waiting_ = 0;
     waitingFor_ = other;
     waiting_ += stepTime;
-    if (waiting_ < 2 || !other) return false;
-    const auto* them = other->GetComponent<TrafficController>();
-    if (!them || them->waitingFor_ != GetObject() || DriverId() > them->DriverId()) return false;
+    if (waiting_ < 2 || !InWaitingRing()) return false;
     throttle = maxThrottleInput;
     brake = 0;
     return true;
+}
+
+// Following whom each waiting car waits for leads back to this car, and no car on the way has
+// a lower id.
+bool TrafficController::InWaitingRing() const {
+    constexpr int kLongest = 32; // cars in a ring; the pool is smaller
+    const TrafficController* c = this;
+    for (int n = 0; n < kLongest; ++n) {
+        const Object* next = c->waitingFor_.Get();
+        c = next && next->ActiveInHierarchy() ? next->GetComponent<TrafficController>() : nullptr;
+        if (!c || c->waiting_ <= 0) return false;
+        if (c == this) return true;
+        if (c->DriverId() < DriverId()) return false;
+    }
+    return false;
+}
+
+bool TrafficController::WaitingForTraffic() const {
+    const Object* other = waitingFor_.Get();
+    return other && other->GetComponent<TrafficController>();
 }
 
 void TrafficController::ObstacleRules(const CarTelemetry& car, float speed, float& throttle, float& brake,

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/vehicle/Drivetrain.h"
 #include "game/city/TrafficController.h"
+#include "game/city/TrafficPaint.h"
 #include "game/world/WayPoint.h"
 
 #include <algorithm>
@@ -78,6 +79,7 @@ void TrafficGenerator::Spawn(int i) {
         car->prevWayPoint = {};
         car->curWayPoint = next;
         car->maxSpeed = i < highwayPointsStartIndex ? 60.f : 130.f;
+        if (auto* paint = o->GetComponent<TrafficPaint>()) paint->Repaint();
         o->SetActive(true);
         if (auto* dt = o->GetComponent<Drivetrain>()) dt->StopCar();
         return;
@@ -130,10 +132,15 @@ Sequence TrafficGenerator::Pass() {
     for (size_t c = 0; c < trafficCars.size() && activeTrafficCars > 0; ++c) {
         if (!genWayPoints[c] || !trafficCars[c]) continue;
         const Vec3 at = trafficCars[c]->GetObject()->Position();
-        bool near = false;
-        for (auto& player : playerCars)
-            if (player && glm::length(player->Position() - at) < distToDestroy) near = true;
-        if (!near) Recycle(c);
+        bool near = false, inSight = false;
+        for (auto& player : playerCars) {
+            if (!player) continue;
+            const float d = glm::length(player->Position() - at);
+            if (d < distToDestroy) near = true;
+            if (d < distToGenerate) inSight = true;
+        }
+        // a car that cannot get free goes back to the pool, once no player would see it vanish
+        if (!near || (trafficCars[c]->Stranded() && !inSight)) Recycle(c);
     }
     running = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a fixed pool of traffic cars alive around the players: free cars are placed at spawn
 // points out of sight (beyond `distToGenerate`, within `distToDestroy`) and cars that no
-// player is near are returned to the pool. The scan of the spawn points is spread over frames.
+// player is near, or that are stranded where no player sees them, are returned to the pool. The scan of the spawn points is spread over frames.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"

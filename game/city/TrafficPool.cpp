@@ -8,6 +8,7 @@
 #include "game/car/ConvertToRival.h"
 #include "game/city/TrafficController.h"
 #include "game/city/TrafficGenerator.h"
+#include "game/city/TrafficPaint.h"
 #include "game/city/WayHelper.h"
 #include "game/records/CarParams.h"
 #include "game/world/GameLayers.h"
@@ -15,7 +16,6 @@
 #include "game/world/TrafficSpawnPoints.h"
 
 using namespace engine;
-
 
 std::uint32_t TrafficMask() {
     std::uint32_t m = 1u << 0;
@@ -39,10 +39,13 @@ TrafficController* MakeTrafficCar(Object* root, int id) {
     }
     auto* t = root->AddComponent<TrafficController>();
     t->roadWidth = 3.5f;
-    t->speedAt90 = 25;
+    // a right turn from the kerb lane is tight: at 25 km/h the game cars run wide into the
+    // oncoming lane and meet the cars there head on
+    t->speedAt90 = 20;
     t->brakeTime100 = CarParams::GetBrakeTime100ById(id);
     t->mask = TrafficMask();
     t->UseModelRayPoints(root);
+    root->AddComponent<TrafficPaint>()->TakeOwnPaint();
     Helper::SetLayer(root, GameLayers::Traffic, true);
     return t;
 }

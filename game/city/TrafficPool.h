@@ -24,7 +24,8 @@ private:
 };
 
 // Turns a fresh, still asleep copy of a car model (catalogue index `id`) into a traffic car on
-// the layer "Traffic": the player's car parts that read saves go, a TrafficController drives.
+// the layer "Traffic": the player's car parts that read saves go, a TrafficController drives,
+// and the car wears paint of its own (TrafficPaint) that the pool colours at each spawn.
 TrafficController* MakeTrafficCar(engine::Object* root, int id);
 
 // The obstacle layers of a traffic car's rays.

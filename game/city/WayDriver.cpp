@@ -33,21 +33,26 @@ float AngleBetween(Vec3 a, Vec3 b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(a, b) / (la * lb), -1.f, 1.f)));
 }
 
-// The turn at `at`, with the turns of the points that follow it closely: a bend drawn as a
-// few short kinks (a ring corner) is one turn, and taken at one kink's speed the car arrives
-// too fast for the next and spins. Capped at a right angle, so a roundabout is not crawled.
-float BendAngle(WayPoint* at, Vec3 in) {
+// The turn at `at`, coming in along `in`, with the turns of the points close to it: a bend
+// drawn as a few short kinks (a ring corner) is one turn, and taken at one kink's speed the car
+// arrives too fast for the next and spins. Shallow kinks (`before` is the kink at the point
+// before this one) draw one long arc, and at the last of them the car is still turning through
+// the arc: it speeds up over the link before it and spins there, so such a point counts as
+// much as the bend it ends. Capped at a right angle, so a roundabout is not crawled.
+float BendAngle(WayPoint* at, Vec3 in, float before) {
     constexpr float kBendLength = 110; // m of way that counts as the same bend
     constexpr int kBendPoints = 3;
-    constexpr float kKink = 45; // degrees; sharper turns are corners of their own
-    float total = 0, along = 0;
+    constexpr float kKink = 45;    // degrees; sharper turns are corners of their own
+    constexpr float kShallow = 30; // degrees; kinks of an arc
+    float total = 0, along = 0, own = 0;
+    const bool closeBehind = glm::length(in) <= kBendLength;
     WayPoint* w = at;
     for (int k = 0; k < kBendPoints && w; ++k) {
         WayPoint* next = w->Next();
         if (!next) break;
         const Vec3 out = Flat(next->GetObject()->Position() - w->GetObject()->Position());
         const float a = AngleBetween(in, out);
-        if (k == 0) total = a;
+        if (k == 0) total = own = a;
         else if (a < kKink) total += std::min(a, std::max(0.f, 90.f - total));
         if (a >= kKink) break; // a street corner is its own turn
         along += glm::length(out);
@@ -55,6 +60,7 @@ float BendAngle(WayPoint* at, Vec3 in) {
         in = out;
         w = next;
     }
+    if (closeBehind && own < kShallow && before < kShallow) total = std::max(total, std::min(own + before, 90.f));
     return total;
 }
 
@@ -70,6 +76,12 @@ void WayDriver::Awake() {
 
 void WayDriver::OnEnable() {
     if (controller_) controller_->inputSource = this;
+    // a pool car put back on the road starts with a clean slate
+    moveReverse = false;
+    watched_ = nullptr;
+    passedAt_ = nullptr;
+    unstick_ = commit_ = forwardHold_ = standing_ = 0;
+    tries_ = 0;
 }
 
 void WayDriver::OnDestroy() {
@@ -139,7 +151,8 @@ void WayDriver::FollowWay(float carKmh) {
         }
         if (WayPoint* next = curWayPoint->Next()) {
             distance = std::max(0.f, glm::length(cur - pos) - CornerMargin());
-            turnAngle = BendAngle(curWayPoint.Get(), Flat(cur - prev));
+            const float before = passedAt_ == prevWayPoint ? passedKink_ : 0;
+            turnAngle = BendAngle(curWayPoint.Get(), Flat(cur - prev), before);
             speed = speedAt90 * 90.f / std::max(turnAngle, 1e-3f);
             time1 = distance / carKmh;
             time2 = brakeTime100 * (carKmh - speed) * 0.01f;
@@ -152,8 +165,9 @@ void WayDriver::FollowWay(float carKmh) {
             for (int k = 0; k < kSpeedLookAhead && w && w->Next(); ++k) {
                 const Vec3 p = w->GetObject()->Position();
                 along += glm::length(Flat(p - at));
+                const float kink = AngleBetween(in, Flat(p - at));
                 in = Flat(p - at);
-                const float turn = BendAngle(w, in);
+                const float turn = BendAngle(w, in, kink);
                 const float v = speedAt90 * 90.f / std::max(turn, 1e-3f);
                 if (turn > 5 && along / carKmh < brakeTime100 * (carKmh - v) * 0.01f) curMaxSpeed = std::min(curMaxSpeed, v);
                 at = p;
@@ -165,9 +179,9 @@ void WayDriver::FollowWay(float carKmh) {
 }
 
 void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
-    // just stopped by something behind: drive forward a while before backing again, or a car
-    // turning round in a tight spot shuffles to and fro on the gear changes alone
-    if (forwardHold_ > 0) return;
+    // just stopped by something behind, or driving out of a tight spot: go forward a while
+    // before backing again, or the car shuffles to and fro on the gear changes alone
+    if (forwardHold_ > 0 || commit_ > 0) return;
     moveReverse = true;
     if (isHitBack[0] || isHitBack[1])
         moveReverse = false, forwardHold_ = 2;
@@ -175,18 +189,55 @@ void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
         steer = pointRelative.x < 0 ? 1.f : -1.f;
 }
 
-// A car pushing at full throttle without moving for 3 s is caught on something its rays pass
-// by (a kerb corner, a wall met at a slant): it backs out for 2 s, then tries again.
-void WayDriver::Unstick(const CarTelemetry& car, float throttle, float& steer) {
-    if (unstick_ > 0) {
-        unstick_ -= stepTime;
-        moveReverse = true;
-        if (InReverse(car)) steer = pointRelative.x < 0 ? 1.f : -1.f;
+// Where a car caught off its line heads for: its lane 5 m on from beside the car, so it
+// comes back to the middle of the lane instead of running parallel to it into the same tree
+// again; the way point itself when that lies nearer or there is no lane behind it.
+Vec3 WayDriver::RejoinPoint() const {
+    constexpr float kAhead = 5;
+    const Vec3 cur = curWayPoint->GetObject()->Position();
+    if (!prevWayPoint) return cur;
+    const Vec3 prev = prevWayPoint->GetObject()->Position();
+    const Vec3 road = Flat(cur - prev);
+    const float length = glm::length(road);
+    if (length < 1e-3f) return cur;
+    const float along = glm::dot(Flat(GetObject()->Position() - prev), road / length) + kAhead;
+    return along >= length ? cur : prev + road * (std::max(along, 0.f) / length);
+}
+
+// A car that gets no nearer its way point for 4 s is caught: on something its rays pass by (a
+// kerb corner, a wall met at a slant, a tree between the two rays), or sent to and fro by its
+// own rules (a wall on one side steers it away from a point beside it, which then lies behind
+// it, so it backs, and so on). Time spent backing counts too. It backs out for 2 s turning its
+// nose toward its lane, whatever is in front, then drives back onto the lane for 2 s braking
+// only for cars; each try counts until a point is reached.
+void WayDriver::Unstick(const CarTelemetry& car, float& throttle, float& brake, float& steer) {
+    constexpr float kPatience = 4, kBack = 2, kForward = 2, kGain = 1; // s, s, s, m
+    const float d = glm::length(Flat(curWayPoint->GetObject()->Position() - GetObject()->Position()));
+    if (!(watched_ == curWayPoint)) watched_ = curWayPoint, closest_ = d, noProgress_ = 0;
+    if (unstick_ > 0 || commit_ > 0) {
+        const Vec3 rejoin = GetObject()->InverseTransformPoint(RejoinPoint());
+        const float side = rejoin.x < 0 ? -1.f : 1.f;
+        if (unstick_ > 0) {
+            unstick_ -= stepTime;
+            moveReverse = true;
+            if (InReverse(car)) steer = -side;
+            // away from whatever holds it in front, a car ahead included
+            throttle = maxThrottleInput, brake = 0;
+            if (isHitBack[0] || isHitBack[1]) unstick_ = 0;
+            if (unstick_ <= 0) moveReverse = false, commit_ = kForward;
+        } else {
+            commit_ -= stepTime;
+            moveReverse = false;
+            steer = side * AngleBetween({0, 0, 1}, Flat(rejoin)) / 35.f;
+            if (commit_ <= 0) closest_ = d, noProgress_ = 0; // judged afresh from here
+        }
         return;
     }
-    const bool pushing = !moveReverse && !Holding() && throttle > 0 && std::fabs(car.speed) < 0.5f;
-    stuck_ = pushing ? stuck_ + stepTime : 0;
-    if (stuck_ > 3) stuck_ = 0, unstick_ = 2;
+    standing_ = std::fabs(car.speed) < 0.5f ? standing_ + stepTime : 0;
+    if (d < closest_ - kGain) closest_ = d, noProgress_ = 0;
+    else if (Holding() || (Queueing() && standing_ < kQueuePatience)) noProgress_ = 0;
+    else noProgress_ += stepTime;
+    if (noProgress_ > kPatience) noProgress_ = 0, unstick_ = kBack, ++tries_;
 }
 
 void WayDriver::Gears(const CarTelemetry& car, float& throttle, float& brake) {
@@ -217,13 +268,23 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
         if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
         CastRays();
         ObstacleRules(car, kmh, throttle, brake, steer);
-        Unstick(car, throttle, steer);
+        Unstick(car, throttle, brake, steer);
         // backing out ends as soon as something is close behind, whatever the front rays see
-        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false, unstick_ = 0, forwardHold_ = 2;
+        if (moveReverse && (isHitBack[0] || isHitBack[1])) moveReverse = false, forwardHold_ = 2;
         forwardHold_ = std::max(0.f, forwardHold_ - stepTime);
         if (curWayPoint && glm::length(GetObject()->Position() - curWayPoint->GetObject()->Position()) < ReachDistance()) {
+            // the kink here is part of the bend the next point ends
+            WayPoint* next = curWayPoint->Next();
+            passedAt_ = curWayPoint;
+            passedKink_ = 0;
+            if (prevWayPoint && next) {
+                const Vec3 here = curWayPoint->GetObject()->Position();
+                passedKink_ = AngleBetween(Flat(here - prevWayPoint->GetObject()->Position()),
+                                           Flat(next->GetObject()->Position() - here));
+            }
             prevWayPoint = curWayPoint;
-            curWayPoint = curWayPoint->Next();
+            curWayPoint = next;
+            tries_ = 0;
         }
         Gears(car, throttle, brake);
     }

@@ -48,6 +48,13 @@ public:
     const engine::RaycastHit& FrontHit(int i) const { return raycastHitFront[i]; }
     // Order among drivers, for breaking a standoff between two of them.
     std::uint64_t DriverId() const { return driverId_; }
+    // Tries at getting free since the last way point reached; past kMaxUnstickTries the car is
+    // stranded, and traffic is taken off the road where no player sees it.
+    static constexpr int kMaxUnstickTries = 3;
+    // Seconds standing still in a queue of computer-driven cars before it counts as caught.
+    static constexpr float kQueuePatience = 8;
+    int UnstickTries() const { return tries_; }
+    bool Stranded() const { return tries_ >= kMaxUnstickTries; }
 
 protected:
     // The origins of the rear rays (`back` of traffic, `rear` of rivals).
@@ -61,8 +68,12 @@ protected:
     virtual float CornerMargin() const { return 0; }
     // After the gear rule (the rival's start and finish holds).
     virtual void AfterGears(const engine::CarTelemetry&, float&, float&, float&) {}
-    // Held still on purpose (a rival at the start line or past the finish).
+    // Held still on purpose (a rival at the start line or past the finish, traffic behind the
+    // player's car): the progress watch waits as long as it takes.
     virtual bool Holding() const { return false; }
+    // Queueing behind another computer-driven car: no sign of being caught, unless the car has
+    // stood still for kQueuePatience (the car ahead is caught, or the queue is a ring).
+    virtual bool Queueing() const { return false; }
 
     // Rule R: backing out until a rear ray hits; in reverse, steering away from the point's side.
     void BackOut(const engine::CarTelemetry& car, float& steer);
@@ -82,8 +93,18 @@ private:
     bool Cast(engine::Object* from, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
     void FollowWay(float carKmh);
     void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
-    void Unstick(const engine::CarTelemetry& car, float throttle, float& steer);
-    float stuck_ = 0, unstick_ = 0, forwardHold_ = 0;
+    void Unstick(const engine::CarTelemetry& car, float& throttle, float& brake, float& steer);
+    engine::Vec3 RejoinPoint() const;
+    float forwardHold_ = 0;
+    // the last point reached and the kink the way made there (a bend's kinks count together)
+    engine::Ref<WayPoint> passedAt_;
+    float passedKink_ = 0;
+    // the progress watch: the way point watched, the least distance to it and the time since
+    // that last shrank; the two halves of the way out (backing, then driving back onto the
+    // lane); the time the car has stood still
+    engine::Ref<WayPoint> watched_;
+    float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0, standing_ = 0;
+    int tries_ = 0;
 
     engine::Drivetrain* drivetrain_ = nullptr;
     engine::CarController* controller_ = nullptr;

@@ -2,6 +2,7 @@
 // its length, and traffic on the lane loops keeps moving for five simulated minutes.
 #include "TrafficFixture.h"
 
+#include "content/cars/CarModelBuilder.h"
 #include "content/city/CityBuilder.h"
 #include "content/city/CityLayout.h"
 #include "content/city/CitySurfaces.h"
@@ -9,6 +10,7 @@
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/CarDynamics.h"
 #include "game/city/TrafficGenerator.h"
+#include "game/city/TrafficPool.h"
 #include "game/world/TrafficSpawnPoints.h"
 
 #include <gtest/gtest.h>
@@ -60,12 +62,28 @@ TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
         // at least 25 km/h on average, and 20 s for the start
         const float length = Length(r.points);
         const int bound = int((length / (25 / 3.6f) + 20) / 0.02f);
+        auto* controller = rival->GetObject()->GetComponent<CarController>();
         int step = 0;
         bool finished = false;
+        // the 100 m after each kink of a ring corner (shallow kinks), the last one onto the
+        // straight among them: no slower than a right-angle corner is taken (the first point
+        // is left out: the rival starts from a standstill there)
+        float slowest = 1000;
+        Vec2 slowestAt{0.f};
         for (; step < bound && !finished; ++step) {
             c.rt.Step(0.02f);
-            finished = glm::length(rival->GetObject()->Position() - fin) < 12;
+            const Vec3 at = rival->GetObject()->Position();
+            finished = glm::length(at - fin) < 12;
+            const size_t heading = size_t(std::find(chain.begin(), chain.end(), rival->curWayPoint.Get()) - chain.begin());
+            for (size_t k = heading - 1; k > 1 && k + 1 < pts.size() && k + 3 > heading; --k) {
+                const float kink = glm::degrees(std::acos(std::clamp(
+                    glm::dot(glm::normalize(r.points[k] - r.points[k - 1]), glm::normalize(r.points[k + 1] - r.points[k])), -1.f, 1.f)));
+                if (kink > 5 && kink < 30 && glm::length(Vec2(at.x, at.z) - r.points[k]) < 100 &&
+                    std::fabs(controller->speedKmh) < slowest)
+                    slowest = std::fabs(controller->speedKmh), slowestAt = {at.x, at.z};
+            }
         }
+        EXPECT_GE(slowest, rival->speedAt90) << id << " at " << slowestAt.x << "," << slowestAt.y;
         EXPECT_TRUE(finished) << id << " (" << length << " m) stuck at " << rival->GetObject()->Position().x << ","
                               << rival->GetObject()->Position().z << " heading for point "
                               << (std::find(chain.begin(), chain.end(), rival->curWayPoint.Get()) - chain.begin()) << " of "
@@ -119,6 +137,72 @@ TEST(CityDriving, TrafficKeepsMovingForFiveMinutes) {
     }
     EXPECT_GT(spawned, 10);
     EXPECT_LT(worst, 20.f) << "a car stood still away from a queue at " << worstAt;
+}
+
+// The city's own traffic as the game makes it (its pool of 30 catalogue cars with their real
+// brakes, spawning and recycling round a player standing at the start), three minutes of fixed
+// steps: most cars keep moving. Judged from the first minute on, every 10 s, over the cars on
+// the road the whole window since they were last placed: on average at least 80 % moved more
+// than 10 m in the last 10 s (cars wait at crossings now and then), and in every 30 s window at
+// least 80 % moved more than 10 m (no knot of cars stands for good). Measured when written:
+// 92 % on average and 100 % in every 30 s window; the drivers as they were before the waiting
+// ring, queue patience and unstick rules gave 68 % and 60 %.
+TEST(CityDriving, MostPoolCarsKeepMovingWithTheGameCarsBrakes) {
+    City c;
+    content::RegisterCarContent();
+    Random::Seed(5);
+    auto* spawns = c.world.root->GetComponentInChildren<TrafficSpawnPoints>(true);
+    ASSERT_TRUE(spawns);
+    Object* player = Object::Create("player");
+    player->SetPosition(c.world.playerStart->Position());
+    Ref<Object> playerRef = player;
+    TrafficGenerator* gen = AddTraffic(spawns, [playerRef] { return playerRef.Get(); });
+    constexpr int kSeconds = 180, kSteps = 50; // steps of 0.02 s a second
+    struct Track {
+        std::vector<Vec3> at;     // each second
+        std::vector<int> placed;  // how often it had been placed by then
+        int placings = 0;
+        Vec3 last{0.f};
+    };
+    std::vector<Track> cars(30);
+    std::vector<float> tenSeconds, thirtySeconds;
+    std::string worst;
+    for (int sec = 1; sec <= kSeconds; ++sec) {
+        for (int i = 0; i < kSteps; ++i) {
+            c.rt.Step(0.02f);
+            for (size_t k = 0; k < gen->trafficCars.size() && k < cars.size(); ++k) {
+                // a recycled car, or one placed anew (a jump no car drives in a step)
+                const Vec3 p = gen->trafficCars[k]->GetObject()->Position();
+                if (!gen->genWayPoints[k] || glm::length(p - cars[k].last) > 3) ++cars[k].placings;
+                cars[k].last = p;
+            }
+        }
+        for (size_t k = 0; k < cars.size(); ++k) {
+            const bool there = k < gen->trafficCars.size();
+            cars[k].at.push_back(there ? cars[k].last : Vec3(0.f));
+            cars[k].placed.push_back(there ? cars[k].placings : -1);
+        }
+        if (sec < 60 || sec % 10 != 0) continue;
+        for (int window : {10, 30}) {
+            int judged = 0, moved = 0;
+            for (size_t k = 0; k < cars.size(); ++k) {
+                const size_t now = size_t(sec - 1), then = size_t(sec - 1 - window);
+                if (cars[k].placed[then] < 0 || cars[k].placed[then] != cars[k].placed[now]) continue;
+                ++judged;
+                if (glm::length(cars[k].at[now] - cars[k].at[then]) > 10) ++moved;
+            }
+            ASSERT_GT(judged, 5) << "hardly a car stayed on the road " << window << " s at " << sec << " s";
+            const float share = float(moved) / float(judged);
+            (window == 10 ? tenSeconds : thirtySeconds).push_back(share);
+            if (window == 30 && share < 0.8f)
+                worst += " " + std::to_string(moved) + "/" + std::to_string(judged) + " at " + std::to_string(sec) + " s";
+        }
+    }
+    EXPECT_EQ(gen->trafficCars.size(), 30u);
+    float mean = 0;
+    for (float f : tenSeconds) mean += f / float(tenSeconds.size());
+    EXPECT_GE(mean, 0.8f) << "cars that moved 10 m in 10 s, on average";
+    EXPECT_TRUE(worst.empty()) << "30 s windows where fewer than 80 % moved 10 m:" << worst;
 }
 
 } // namespace

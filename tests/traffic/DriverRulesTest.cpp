@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -136,6 +137,72 @@ TEST(BackingOut, ReversesUntilARearRayHits) {
     EXPECT_GT(least, -7.5f + 2.26f - 0.3f) << "went through the rear wall";
 }
 
+// Nose 0.3 m from a long wall, its lane running along the wall 2.3 m from it and its way point
+// beside the car: steering away from the wall puts the point behind, backing out clears the
+// rays, steering for the point finds the wall again, and the car creeps to and fro on the spot.
+// It gets free and drives on along the lane, whichever side and slant it was left at.
+struct Wedged {
+    float pointX, pointZ, yaw;
+    friend std::ostream& operator<<(std::ostream& o, const Wedged& w) {
+        return o << "point " << w.pointX << "," << w.pointZ << " yaw " << w.yaw;
+    }
+};
+
+class WedgedCar : public ::testing::TestWithParam<Wedged> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WedgedCar,
+                         ::testing::Values(Wedged{8, 0, 0}, Wedged{6, 0, 0}, Wedged{-8, 0, 0}, Wedged{7, -1, -20},
+                                           Wedged{10, 1, -30}, Wedged{8, 0, 45}));
+
+TEST_P(WedgedCar, GetsFreeOfAWallBesideItsWayPoint) {
+    const Wedged c = GetParam();
+    World w;
+    TrafficController* t = MakeTrafficCar({0, 0, 0}, c.yaw);
+    t->brakeTime100 = 0.7f;
+    t->speedAt90 = 25;
+    t->maxSpeed = 60;
+    MakeBox({0, 1, 2.0f + 0.3f + 0.5f}, {40, 2, 1}, 0);
+    auto lane = MakeChain({{-30, 0, c.pointZ}, {c.pointX, 0, c.pointZ}, {c.pointX + 40, 0, c.pointZ},
+                           {c.pointX + 80, 0, c.pointZ}, {c.pointX + 120, 0, c.pointZ}});
+    w.rt.StepFrames(25, 0.02f);
+    t->prevWayPoint = lane[0];
+    t->curWayPoint = lane[1];
+    float took = -1;
+    for (int i = 0; i < 1500 && took < 0; ++i) {
+        w.rt.Step(0.02f);
+        if (t->curWayPoint.Get() == lane[4]) took = float(i) * 0.02f;
+    }
+    const Vec3 at = t->GetObject()->Position();
+    EXPECT_GT(took, 0.f) << "still caught at " << at.x << "," << at.z << " heading for point "
+                         << (std::find(lane.begin(), lane.end(), t->curWayPoint.Get()) - lane.begin());
+    EXPECT_LT(took, 30.f);
+    EXPECT_FALSE(t->Stranded());
+}
+
+// Boxed in on all four sides nothing frees a car: after its tries it counts as stranded, and
+// put back on the road it starts afresh.
+TEST(Unstick, ACarThatCannotGetFreeIsStrandedAfterItsTries) {
+    World w;
+    TrafficController* t = MakeTrafficCar({0, 0, 0});
+    MakeBox({0, 1, 2.8f}, {6, 2, 1}, 0);
+    MakeBox({0, 1, -3.2f}, {6, 2, 1}, 0);
+    MakeBox({2.1f, 1, 0}, {1, 2, 7}, 0);
+    MakeBox({-2.1f, 1, 0}, {1, 2, 7}, 0);
+    auto lane = MakeChain({{-30, 0, 0}, {8, 0, 0}, {48, 0, 0}});
+    w.rt.StepFrames(25, 0.02f);
+    t->prevWayPoint = lane[0];
+    t->curWayPoint = lane[1];
+    int most = 0;
+    for (int i = 0; i < 2500 && !t->Stranded(); ++i) {
+        w.rt.Step(0.02f);
+        most = std::max(most, t->UnstickTries());
+    }
+    EXPECT_TRUE(t->Stranded()) << most << " tries in 50 s";
+    t->GetObject()->SetActive(false);
+    t->GetObject()->SetActive(true);
+    EXPECT_EQ(t->UnstickTries(), 0);
+}
+
 // Two traffic cars nose to nose, each heading past the other: both wait, then the one with the
 // lower id backs out and the other drives on.
 TEST(BackingOut, TwoCarsFacingEachOtherDoNotWaitForEver) {
@@ -158,6 +225,75 @@ TEST(BackingOut, TwoCarsFacingEachOtherDoNotWaitForEver) {
     }
     EXPECT_LT(longest, 5.f);
     EXPECT_GT(gaveWay, 1.f) << "the lower id did not back out";
+}
+
+// Three traffic cars round a junction, each nose to the side of the next and heading past it:
+// each waits for the next, round the ring. The ring is broken (the two-car rule alone would
+// leave them there for ever) and every car gets on its way.
+TEST(BackingOut, ThreeCarsWaitingRoundARingDoNotWaitForEver) {
+    World w;
+    std::vector<TrafficController*> cars;
+    std::vector<std::vector<WayPoint*>> lanes;
+    for (int k = 0; k < 3; ++k) {
+        const float at = glm::radians(120.f * float(k)), next = glm::radians(120.f * float(k + 1));
+        const Vec3 p(6 * std::sin(at), 0, 6 * std::cos(at)), q(6 * std::sin(next), 0, 6 * std::cos(next));
+        const Vec3 dir = glm::normalize(q - p);
+        cars.push_back(MakeTrafficCar(p, glm::degrees(std::atan2(dir.x, dir.z))));
+        lanes.push_back(MakeChain({p - dir * 5.f, p + dir * 80.f, p + dir * 160.f}));
+    }
+    w.rt.StepFrames(25, 0.02f);
+    std::vector<Vec3> start;
+    for (int k = 0; k < 3; ++k) {
+        cars[size_t(k)]->prevWayPoint = lanes[size_t(k)][0], cars[size_t(k)]->curWayPoint = lanes[size_t(k)][1];
+        start.push_back(cars[size_t(k)]->GetObject()->Position());
+    }
+    float allWaiting = 0, longest = 0;
+    for (int i = 0; i < 3000; ++i) {
+        w.rt.Step(0.02f);
+        bool all = true;
+        for (auto* c : cars) all = all && c->WaitingTime() > 0;
+        allWaiting = all ? allWaiting + 0.02f : 0;
+        longest = std::max(longest, allWaiting);
+    }
+    EXPECT_GT(longest, 1.f) << "the three never waited on each other: the set-up is no ring";
+    EXPECT_LT(longest, 5.f);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GT(glm::length(cars[size_t(k)]->GetObject()->Position() - start[size_t(k)]), 30.f) << "car " << k;
+}
+
+// Behind a traffic car that stands in its lane and goes nowhere, a traffic car waits a while,
+// then tries to get round it, and once its tries are used up it is stranded (the pool takes it
+// away out of sight); behind the player's car it waits as long as it takes.
+TEST(Queueing, BehindAStuckCarTheWaitEndsBehindThePlayerItDoesNot) {
+    for (const bool player : {false, true}) {
+        World w;
+        TrafficController* t = MakeTrafficCar({0, 0, 0});
+        Object* ahead = nullptr;
+        if (player) {
+            ReferenceCarOptions o;
+            o.position = {0, 0, 8};
+            o.layer = GameLayers::PlayerCar;
+            ahead = ReferenceCar::Create(o);
+        } else {
+            ahead = MakeTrafficCar({0, 0, 8})->GetObject(); // no way point: it stands
+        }
+        auto lane = MakeChain({{0, 0, -5}, {0, 0, 100}, {0, 0, 200}});
+        w.rt.StepFrames(25, 0.02f);
+        t->prevWayPoint = lane[0], t->curWayPoint = lane[1];
+        float waited = 0;
+        for (int i = 0; i < 4000 && !t->Stranded(); ++i) {
+            w.rt.Step(0.02f);
+            if (t->UnstickTries() == 0 && t->WaitingTime() > 0) waited = t->WaitingTime();
+        }
+        if (player) {
+            EXPECT_EQ(t->UnstickTries(), 0) << "gave up waiting behind the player";
+            EXPECT_GT(t->WaitingTime(), 60.f);
+        } else {
+            EXPECT_GT(waited, WayDriver::kQueuePatience) << "did not wait its turn first";
+            EXPECT_TRUE(t->Stranded());
+        }
+        EXPECT_LT(glm::length(ahead->Position() - Vec3(0, ahead->Position().y, 8)), 1.f) << "pushed the car ahead away";
+    }
 }
 
 // In start mode a rival stands on its handbrake and revs around half its rpm range.

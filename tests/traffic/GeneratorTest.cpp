@@ -97,6 +97,30 @@ TEST(TrafficGenerator, CarsBeyondReachAreRecycledAndTheirPointsFreed) {
     EXPECT_EQ(int(p.Active().size()), 6);
 }
 
+// A car that cannot get free is taken off the road, but not while a player is close enough to
+// see it vanish.
+TEST(TrafficGenerator, AStrandedCarIsRecycledOnlyOutOfSight) {
+    Pool p(1);
+    p.Frames(12);
+    ASSERT_EQ(int(p.Active().size()), 1);
+    TrafficController* car = p.Active()[0];
+    const Vec3 at = car->GetObject()->Position();
+    // boxed in where it stands
+    MakeBox(at + Vec3(0, 1, 2.8f), {6, 2, 1}, 0);
+    MakeBox(at + Vec3(0, 1, -3.2f), {6, 2, 1}, 0);
+    MakeBox(at + Vec3(2.1f, 1, 0), {1, 2, 7}, 0);
+    MakeBox(at + Vec3(-2.1f, 1, 0), {1, 2, 7}, 0);
+    p.player->SetPosition(at + Vec3(0, 0, -30));
+    for (int i = 0; i < 3600 && !car->Stranded(); ++i) p.Frames(1);
+    ASSERT_TRUE(car->Stranded());
+    p.Frames(12);
+    EXPECT_TRUE(car->GetObject()->ActiveSelf()) << "vanished 30 m from the player";
+    p.player->SetPosition(at + Vec3(0, 0, -200));
+    p.Frames(12);
+    EXPECT_FALSE(car->GetObject()->ActiveSelf() && p.gen->genWayPoints[0].Get() && car->Stranded())
+        << "still stranded on the road out of sight";
+}
+
 TEST(TrafficGenerator, NoTrafficOnlineAndBackAfterDisconnecting) {
     Pool p(5);
     p.Frames(12);

@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/vehicle/CarController.h"
+#include "engine/vehicle/CarDynamics.h"
 #include "game/car/Car.h"
 #include "game/car/ConvertToRival.h"
 #include "game/car/RivalTuning.h"
@@ -87,6 +88,10 @@ TEST(ConvertToRival, TheComputerDrivesAStrippedCarOnTheOpponentLayer) {
     EXPECT_TRUE(ai->mask & (1u << GameLayers::Traffic));
     EXPECT_FALSE(ai->mask & (1u << GameLayers::Opponent)); // rivals do not see each other
     EXPECT_EQ(car->GetComponent<CarController>()->inputSource, static_cast<ICarInputSource*>(ai));
+    auto* dynamics = car->GetComponent<CarDynamics>();
+    ASSERT_TRUE(dynamics);
+    EXPECT_EQ(dynamics->controller, ControllerType::External);
+    EXPECT_FALSE(dynamics->automaticSkidMarks);
     EXPECT_EQ(body->GetComponent<Car>(), nullptr);
     EXPECT_EQ(body->GetComponent<CarPaint>(), nullptr);
     EXPECT_TRUE(body->GetComponent<RivalTuning>());

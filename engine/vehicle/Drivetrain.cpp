@@ -115,19 +115,25 @@ void Drivetrain::ChooseGear(GearDecision d, const CornerWheels& corners, float h
 }
 
 float Drivetrain::TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* driven, int nd,
-                                 bool withEngine) const {
+                                 float lock, bool withEngine) const {
     if (!req.tcs || G == 0 || nd == 0 || req.carMass <= 0) return -1.f;
     // The engine torque the driven tyres can put down at their peak, with what it takes to
     // spin the wheels and the engine up at the rate the car then accelerates.
-    float peak = 0, radius = 0, inertia = 0;
+    float hold[4] = {}, peak = 0, radius = 0, inertia = 0;
     for (int k = 0; k < nd; ++k) {
         const Wheel* w = driven[k];
-        if (w->onGround) peak += w->work.muX * w->load;
+        if (w->onGround) hold[k] = w->work.muX * w->load;
+        peak += hold[k];
         radius += w->radius;
         inertia += w->inertia;
     }
     radius /= float(nd);
     if (peak <= 0) return -1.f; // airborne: nothing to measure against
+    // the differentials hand the weaker tyre its share, so it spins first
+    if (nd == 2) peak = Differential::HeldTorque(hold[0], hold[1], lock);
+    if (nd == 4)
+        peak = Differential::HeldTorque(Differential::HeldTorque(hold[0], hold[1], lock),
+                                        Differential::HeldTorque(hold[2], hold[3], lock), lock, kFrontTorqueShare);
     float g = std::fabs(G);
     float spun = inertia + (withEngine ? std::max(0.01f, es.inertia) * g * g : 0.f);
     float spinUp = spun * (peak / req.carMass) / (radius * radius);
@@ -173,9 +179,9 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
 
     // Traction control: a locked clutch gets the throttle the tyres can take; a slipping one
     // (launch, end of a shift) passes no more torque than that while the engine holds its revs.
-    float tcsTorque = TractionTorque(req, es, G, driven, nd, true);
+    float tcsTorque = TractionTorque(req, es, G, driven, nd, lock, true);
     // a slipping clutch spins up the wheels alone
-    float tcsClutch = TractionTorque(req, es, G, driven, nd, false);
+    float tcsClutch = TractionTorque(req, es, G, driven, nd, lock, false);
     float fullTorque = Engine::FullTorque(es.powerWatts + es.turboWatts * engine.turbo, engine.omega, es.maxOmega);
     if (nitroActive && es.nitroWatts > 0) fullTorque += es.nitroWatts / std::max(engine.omega, es.minOmega);
     float tcsTarget = tcsTorque > 0 && fullTorque > 0 ? std::clamp(tcsTorque / fullTorque, 0.1f, 1.f) : 1.f;

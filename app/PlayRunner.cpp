@@ -262,9 +262,12 @@ PlayRunner::Step PlayRunner::PrintCar() {
     Object* car = PlayerCar();
     if (!car) return WaitFor(false, kFindSeconds, "no player car within " + Seconds(kFindSeconds));
     auto* dyn = car->GetComponent<CarDynamics>();
-    Vec3 p = car->Position();
-    std::fprintf(listOut_, "car\t%.2f\t%.2f\t%.2f\t%.1f\n", double(p.x), double(p.y), double(p.z),
-                 dyn ? double(dyn->speed * 3.6f) : 0.0);
+    Vec3 p = car->Position(), f = car->Forward();
+    // heading: degrees from +z, clockwise seen from above; the slide angle is between the way the
+    // car points and the way it moves
+    std::fprintf(listOut_, "car\t%.2f\t%.2f\t%.2f\t%.1f\t%.1f\t%.1f\n", double(p.x), double(p.y), double(p.z),
+                 dyn ? double(dyn->speed * 3.6f) : 0.0, double(glm::degrees(std::atan2(f.x, f.z))),
+                 dyn ? double(dyn->driftAngle) : 0.0);
     std::fflush(listOut_);
     return Step::Done;
 }

@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/vehicle/CarDynamics.h"
+#include "game/car/AxisCarController.h"
 #include "game/shell/Game.h"
 
 #include <algorithm>
@@ -126,6 +128,9 @@ PlayRunner::Step PlayRunner::Run(const PlayAction& a) {
         if (!shotOk_) Fail("the picture could not be written");
         return Step::Done;
     case PlayVerb::List: List(); return Step::Done;
+    case PlayVerb::MarkCar: return MarkCar();
+    case PlayVerb::ExpectMoved: return ExpectMoved(a.numbers[0]);
+    case PlayVerb::PrintCar: return PrintCar();
     case PlayVerb::Quit: Finish(); return Step::Done;
     }
     return Step::Done;
@@ -220,6 +225,51 @@ void PlayRunner::List() {
                      std::lround(p.y));
     }
     std::fflush(listOut_);
+}
+
+Object* PlayRunner::PlayerCar() {
+    for (AxisCarController* c : SceneManager::FindObjectsOfType<AxisCarController>())
+        if (!c->isClientCar) return c->GetObject();
+    return nullptr;
+}
+
+PlayRunner::Step PlayRunner::MarkCar() {
+    Object* car = PlayerCar();
+    if (!car) return WaitFor(false, kFindSeconds, "no player car within " + Seconds(kFindSeconds));
+    marked_ = true;
+    markPosition_ = car->Position();
+    Vec3 forward = car->Forward();
+    forward.y = 0;
+    markForward_ = glm::length(forward) > 1e-4f ? glm::normalize(forward) : Vec3(0, 0, 1);
+    return Step::Done;
+}
+
+PlayRunner::Step PlayRunner::ExpectMoved(float metres) {
+    if (!marked_) {
+        Fail("no mark-car line before it");
+        return Step::Done;
+    }
+    Object* car = PlayerCar();
+    if (!car) return WaitFor(false, kFindSeconds, "no player car within " + Seconds(kFindSeconds));
+    // forward along the way the car faced at the mark, so backing up or sliding sideways does not count
+    float moved = glm::dot(car->Position() - markPosition_, markForward_);
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "the car is %.1f m ahead of its mark after %s", double(moved), Seconds(kFindSeconds).c_str());
+    return WaitFor(moved >= metres, kFindSeconds, buf);
+}
+
+PlayRunner::Step PlayRunner::PrintCar() {
+    Object* car = PlayerCar();
+    if (!car) return WaitFor(false, kFindSeconds, "no player car within " + Seconds(kFindSeconds));
+    auto* dyn = car->GetComponent<CarDynamics>();
+    Vec3 p = car->Position(), f = car->Forward();
+    // heading: degrees from +z, clockwise seen from above; the slide angle is between the way the
+    // car points and the way it moves
+    std::fprintf(listOut_, "car\t%.2f\t%.2f\t%.2f\t%.1f\t%.1f\t%.1f\n", double(p.x), double(p.y), double(p.z),
+                 dyn ? double(dyn->speed * 3.6f) : 0.0, double(glm::degrees(std::atan2(f.x, f.z))),
+                 dyn ? double(dyn->driftAngle) : 0.0);
+    std::fflush(listOut_);
+    return Step::Done;
 }
 
 void PlayRunner::AfterDraw() {

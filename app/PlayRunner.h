@@ -5,11 +5,16 @@
 // script quits the way closing the window does.
 #include "app/PlayScript.h"
 #include "app/WindowEvents.h"
+#include "engine/core/Math.h"
 
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Object;
+}
 
 namespace app {
 
@@ -42,6 +47,11 @@ private:
     Step Key(const PlayAction& a);
     Step WaitFor(bool condition, float seconds, const std::string& failure);
     void List();
+    // The player's car: the one the driver's controls steer, or null.
+    static engine::Object* PlayerCar();
+    Step MarkCar();
+    Step ExpectMoved(float metres);
+    Step PrintCar();
     void Fail(const std::string& message);
     void Finish();
     bool SceneShown(const std::string& name) const;
@@ -63,6 +73,10 @@ private:
     std::chrono::steady_clock::time_point startWall_;
     engine::Vec2 point_{0.f};
     bool shotWanted_ = false, shotTaken_ = false, shotOk_ = false;
+
+    // Where mark-car found the player's car, and the way it faced.
+    bool marked_ = false;
+    engine::Vec3 markPosition_{0.f}, markForward_{0.f, 0.f, 1.f};
 
     // What the last drawn frame showed.
     struct Drawn {

@@ -188,6 +188,13 @@ PlayAction ParseLine(const std::vector<Token>& t) {
         a.verb = PlayVerb::Shot;
         a.word = t[1].text;
         if (!IsImageFile(a.word)) throw BadLine{"shot takes a .png or .jpg file"};
+    } else if (verb == "mark-car" || verb == "print-car") {
+        Arity(t, 0, 0, verb == "mark-car" ? "mark-car" : "print-car");
+        a.verb = verb == "mark-car" ? PlayVerb::MarkCar : PlayVerb::PrintCar;
+    } else if (verb == "expect-moved") {
+        Arity(t, 1, 1, "expect-moved METRES");
+        a.verb = PlayVerb::ExpectMoved;
+        a.numbers = {Seconds(t[1], "METRES")};
     } else if (verb == "list" || verb == "quit") {
         Arity(t, 0, 0, verb == "list" ? "list" : "quit");
         a.verb = verb == "list" ? PlayVerb::List : PlayVerb::Quit;

@@ -11,14 +11,15 @@ namespace app {
 
 // WaitPlayable is no script word: --list-controls waits with it for the first playable screen.
 enum class PlayVerb {
-    Wait, WaitScene, WaitPlayable, Tap, TapAt, Drag, Pinch, Key, Expect, ExpectNot, Shot, List, Quit
+    Wait, WaitScene, WaitPlayable, Tap, TapAt, Drag, Pinch, Key, Expect, ExpectNot, Shot, List, MarkCar, ExpectMoved,
+    PrintCar, Quit
 };
 
 struct PlayAction {
     PlayVerb verb = PlayVerb::Wait;
     int line = 0;                 // 1-based line of the script
     std::string source;           // the line as written, for messages
-    std::vector<float> numbers;   // seconds, pixels, time-outs, as the verb takes them
+    std::vector<float> numbers;   // seconds, pixels, time-outs, metres, as the verb takes them
     engine::ControlQuery target;  // tap, expect, expect-not
     std::string word;             // scene name, key name or file
     int keyCode = 0;              // SDL keycode of `key`

@@ -115,19 +115,39 @@ void Drivetrain::ChooseGear(GearDecision d, const CornerWheels& corners, float h
 }
 
 float Drivetrain::TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* driven, int nd,
-                                 bool withEngine) const {
+                                 float lock, bool withEngine) const {
     if (!req.tcs || G == 0 || nd == 0 || req.carMass <= 0) return -1.f;
     // The engine torque the driven tyres can put down at their peak, with what it takes to
     // spin the wheels and the engine up at the rate the car then accelerates.
-    float peak = 0, radius = 0, inertia = 0;
+    float hold[4] = {}, peak = 0, speed = 0, radius = 0, inertia = 0;
+    int grounded = 0;
     for (int k = 0; k < nd; ++k) {
         const Wheel* w = driven[k];
-        if (w->onGround) peak += w->work.muX * w->load;
+        if (w->onGround) {
+            hold[k] = w->work.muX * w->load;
+            speed += std::fabs(w->work.vx);
+            ++grounded;
+        }
+        peak += hold[k];
         radius += w->radius;
         inertia += w->inertia;
     }
     radius /= float(nd);
     if (peak <= 0) return -1.f; // airborne: nothing to measure against
+    // The differentials hand the weaker tyre its share, so it spins first: in a fast turn the
+    // unloaded inner wheel spins away, loses its sideways grip and the tail steps out. A wheel
+    // in the air only spins up on its own inertia while the other drives: it sets no limit.
+    auto held = [&](float a, float b, float shareA) {
+        return a > 0 && b > 0 ? Differential::HeldTorque(a, b, lock, shareA) : a + b;
+    };
+    float limited = peak;
+    if (nd == 2) limited = held(hold[0], hold[1], 0.5f);
+    if (nd == 4) limited = held(held(hold[0], hold[1], 0.5f), held(hold[2], hold[3], 0.5f), kFrontTorqueShare);
+    // Slow, a spinning inner wheel does no harm (it helps a tight turn round and a car climb
+    // free of a kerb), so there the tyres' whole grip counts.
+    float fade = std::clamp((speed / float(grounded) - kTcsSpinAllowedBelow) / (kTcsSpinHeldAbove - kTcsSpinAllowedBelow),
+                            0.f, 1.f);
+    peak += (limited - peak) * fade;
     float g = std::fabs(G);
     float spun = inertia + (withEngine ? std::max(0.01f, es.inertia) * g * g : 0.f);
     float spinUp = spun * (peak / req.carMass) / (radius * radius);
@@ -173,9 +193,9 @@ bool Drivetrain::Run(float h, const Request& req, const std::vector<Wheel*>& whe
 
     // Traction control: a locked clutch gets the throttle the tyres can take; a slipping one
     // (launch, end of a shift) passes no more torque than that while the engine holds its revs.
-    float tcsTorque = TractionTorque(req, es, G, driven, nd, true);
+    float tcsTorque = TractionTorque(req, es, G, driven, nd, lock, true);
     // a slipping clutch spins up the wheels alone
-    float tcsClutch = TractionTorque(req, es, G, driven, nd, false);
+    float tcsClutch = TractionTorque(req, es, G, driven, nd, lock, false);
     float fullTorque = Engine::FullTorque(es.powerWatts + es.turboWatts * engine.turbo, engine.omega, es.maxOmega);
     if (nitroActive && es.nitroWatts > 0) fullTorque += es.nitroWatts / std::max(engine.omega, es.minOmega);
     float tcsTarget = tcsTorque > 0 && fullTorque > 0 ? std::clamp(tcsTorque / fullTorque, 0.1f, 1.f) : 1.f;

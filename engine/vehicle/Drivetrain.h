@@ -115,10 +115,11 @@ public:
 
 private:
     EngineSettings Settings() const;
-    // Engine torque the driven tyres can take at their peak, with the engine's inertia spun up
-    // along or not (a slipping clutch); -1 when traction control is off.
+    // Engine torque the driven tyres can take at their peak (at speed, through the
+    // differentials), with the engine's inertia spun up along or not (a slipping clutch); -1
+    // when traction control is off.
     float TractionTorque(const Request& req, const EngineSettings& es, float G, Wheel* const* driven, int nd,
-                         bool withEngine) const;
+                         float lock, bool withEngine) const;
     float tcsTrim_ = 1;
     void BeginShift(int to);
     float absTimer_ = 0;

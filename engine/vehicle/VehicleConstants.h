@@ -29,6 +29,12 @@ constexpr float kAbsReleaseBelow = -1.15f;    // the brake lets go past this sli
 constexpr float kAbsReapplyAbove = -0.6f;     // and bites again above this one
 constexpr float kAbsBrakeShare = 0.3f;        // brake torque share while released
 
+// --- TCS ---
+// m/s: below the first a driven wheel may spin through the differential; above the second
+// traction control holds it, between them it comes in
+constexpr float kTcsSpinAllowedBelow = 12.f;
+constexpr float kTcsSpinHeldAbove = 18.f;
+
 // --- ESP ---
 constexpr float kEspMinSpeed = 5.f;           // m/s
 constexpr float kEspSpeedSquared = 400.f;     // m^2/s^2: understeer gradient of the target yaw rate

@@ -6,12 +6,24 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/vehicle/CarController.h"
 #include "game/car/CustomizableControls.h"
 
 #include <algorithm>
 #include <cmath>
 
 using namespace engine;
+
+void AxisCarController::Start() {
+    auto* controller = GetObject()->GetComponent<CarController>();
+    if (!controller || controller->onlyView || isClientCar) return;
+    brakeLights_.Collect(*GetObject());
+    Ref<AxisCarController> self = this;
+    controller->onBrakeLights = [self, before = controller->onBrakeLights](bool on) {
+        if (before) before(on);
+        if (self) self.Get()->brakeLights_.Light(on);
+    };
+}
 
 void AxisCarController::Sample(const CarTelemetry& car, float h, CarInput& in) {
     int gear = in.targetGear;

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/vehicle/ICarInputSource.h"
 #include "engine/vehicle/KeyboardCarInput.h"
+#include "game/car/BrakeLightMaterials.h"
 
 #include <string>
 
@@ -67,10 +68,15 @@ public:
     void ConnectControls(CustomizableControls* controls);
 
     const engine::KeyboardCarInput& Keyboard() const { return keyboard_; }
+    const BrakeLightMaterials& BrakeLights() const { return brakeLights_; }
+
+    // A driven car of this player takes its brake-lamp materials, lit by the car controller.
+    void Start() override;
 
 private:
     void ReturnWheel(float h);
     void TiltTouches(float& throttle, float& brake) const;
     float PointerAngle(engine::Vec2 pointer) const;
     engine::KeyboardCarInput keyboard_;
+    BrakeLightMaterials brakeLights_;
 };

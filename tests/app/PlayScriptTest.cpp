@@ -37,6 +37,9 @@ TEST(PlayScript, EveryActionWithItsArguments) {
         {"shot out/x.jpg", PlayVerb::Shot, {}, "out/x.jpg"},
         {"shot \"my shots/x.jpeg\"", PlayVerb::Shot, {}, "my shots/x.jpeg"},
         {"list", PlayVerb::List, {}, ""},
+        {"mark-car", PlayVerb::MarkCar, {}, ""},
+        {"expect-moved 12.5", PlayVerb::ExpectMoved, {12.5f}, ""},
+        {"print-car", PlayVerb::PrintCar, {}, ""},
         {"quit", PlayVerb::Quit, {}, ""},
     };
     for (const Case& c : cases) {
@@ -138,6 +141,11 @@ TEST(PlayScript, BadLinesAreReportedWithTheirLineNumbers) {
         {"shot x.bmp", "shot takes a .png or .jpg file"},
         {"shot .png", "shot takes a .png or .jpg file"},
         {"list all", "usage: list"},
+        {"mark-car here", "usage: mark-car"},
+        {"expect-moved", "usage: expect-moved METRES"},
+        {"expect-moved far", "METRES must be a number"},
+        {"expect-moved -3", "cannot be negative"},
+        {"print-car x", "usage: print-car"},
         {"quit now", "usage: quit"},
     };
     for (const Case& c : cases) {

@@ -39,6 +39,31 @@ edit_profile() {
 }
 
 case $case in
+drive_forward)
+  buy_first_car
+  # W held for 3 s on the proving ground takes the car well forward of where it stood.
+  play drive --data "$dir/data" --proving-ground <<'EOF'
+wait-scene proving_ground 30
+wait 1
+mark-car
+print-car
+key W 3
+expect-moved 10
+print-car
+EOF
+  [ $rc = 0 ] || fail "driving forward: exit $rc"
+  [ "$(grep -c "^car"$'\t' "$dir/drive.out")" = 2 ] || fail "print-car did not print two lines"
+  # Left standing, the car does not pass the line.
+  play parked --data "$dir/data" --proving-ground <<'EOF'
+wait-scene proving_ground 30
+mark-car
+wait 1
+expect-moved 10
+EOF
+  [ $rc = 3 ] || fail "a parked car passed expect-moved: exit $rc"
+  grep -q "parked.txt:4: expect-moved 10: the car is 0.0 m ahead of its mark after 5 s" "$dir/parked.err" ||
+    fail "no error line naming line 4"
+  ;;
 consent_then_dealer)
   export ROADMERE_SWITCH_400=1
   play consent --data "$dir/data" <<'EOF'

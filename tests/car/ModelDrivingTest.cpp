@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 using namespace engine;
@@ -175,5 +176,41 @@ TEST(ModelDriving, EveryModelRestsClearOfItsBumpStop) {
             EXPECT_LT(r.DeepestCompression(), 0.9f) << m.id << " set-up " << setup;
             EXPECT_GT(r.DeepestCompression(), 0.2f) << m.id << " set-up " << setup << " still sits on its springs";
         }
+    }
+}
+
+// Throttle held through a long turn at 90 km/h with the assists a player drives with: a
+// rear-drive car takes a curve its grip can hold (no tail sliding out, no inner rear wheel
+// spinning away) and runs straight again once the wheel comes back. Steer 0.3 is what a held
+// key asks at that speed, 1 a held on-screen button.
+TEST(ModelDriving, ARearDriveCarHoldsAPoweredTurnAt90) {
+    struct Case {
+        const char* id;
+        float steer;
+    } cases[] = {{"silvia", 0.3f}, {"silvia", -1.f}, {"mustang_gt", 0.3f}, {"supra", 0.3f}, {"350z", -1.f}};
+    for (const Case& k : cases) {
+        Road r(k.id);
+        r.ZeroTo(90);
+        auto* dyn = r.car->GetComponent<CarDynamics>();
+        const Wheel* innerRear = r.car->Find(k.steer > 0 ? "wrr" : "wrl")->GetComponent<Wheel>();
+        r.pedals->in.steer = k.steer;
+        float drift = 0, turning = 0, spin = 0;
+        for (int i = 0; i < 200; ++i) {
+            r.rt.Step(0.02f);
+            drift = std::max(drift, std::fabs(dyn->driftAngle));
+            // yaw rate times speed over g: the turn-in overshoots a little, but well past 1 the
+            // car turns faster than any path its tyres could hold: it is spinning
+            turning = std::max(turning, std::fabs(dyn->yawRate * dyn->speed) / 9.81f);
+            spin = std::max(spin, innerRear->slipRatio);
+        }
+        std::string c = std::string(k.id) + " steer " + std::to_string(k.steer);
+        EXPECT_LT(drift, 8.f) << c << ": the tail slides out";
+        EXPECT_LT(turning, 1.6f) << c;
+        EXPECT_LT(spin, 0.4f) << c << ": the inner rear wheel spins";
+        EXPECT_GT(r.Kmh(), 70.f) << c << " keeps its speed through the turn";
+        r.pedals->in.steer = 0;
+        r.rt.StepFrames(100, 0.02f);
+        EXPECT_LT(std::fabs(dyn->yawRate), 0.05f) << c << " straightens";
+        EXPECT_LT(std::fabs(dyn->driftAngle), 2.f) << c;
     }
 }

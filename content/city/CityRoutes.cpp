@@ -86,9 +86,15 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
             const Step& next = k + 1 < steps.size() ? steps[k + 1] : steps[0];
             Vec2 nextAt = next.tok == Tok::Start && loop ? next.at * kBlock : Anchor(next, false);
             Vec2 dout = Snap(nextAt - node);
-            bool intoStreet = StreetAt(node - din * 20.f, din) == RoadClass::Avenue &&
-                              StreetAt(node + dout * 20.f, dout) == RoadClass::TwoLane;
-            pts.push_back(loop ? node : node - din * (intoStreet ? 22.f : 18.f));
+            RoadClass in = StreetAt(node - din * 20.f, din), out = StreetAt(node + dout * 20.f, dout);
+            if (loop) {
+                // the drifter holds its lane into the corner and swings out over the middle of
+                // the street after it (the lane line there leaves too little room on an avenue)
+                pts.push_back(node + RightOf(din) * (in == RoadClass::Avenue ? 3.5f : 2.5f));
+                break;
+            }
+            bool intoStreet = in == RoadClass::Avenue && out == RoadClass::TwoLane;
+            pts.push_back(node - din * (intoStreet ? 22.f : 18.f));
             break;
         }
         case Tok::Ramp: {
@@ -104,7 +110,8 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
         }
         case Tok::Round: {
             Vec2 c = st.at * kBlock;
-            for (int q = 0; q <= 4; ++q) pts.push_back(Arc(c, 16.5f, 180.f + 45.f * float(q)));
+            // the lane runs straight in and out: the mouths' points would sit on the centre line
+            for (int q = 1; q <= 3; ++q) pts.push_back(Arc(c, 16.5f, 180.f + 45.f * float(q)));
             break;
         }
         case Tok::End: {
@@ -118,9 +125,9 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
     }
     if (loop) {
         // a drift ends 30 m before its start (T, the start, gives the finish its successor),
-        // but at least 15 m past the last corner so the finish lies across a straight
+        // but at least 5 m past the last corner so the 4 m deep finish lies wholly past it
         Vec2 first = pts.front();
-        float back = std::min(30.f, glm::dot(first - pts.back(), startDir) - 15.f);
+        float back = std::min(30.f, glm::dot(first - pts.back(), startDir) - 5.f);
         pts.push_back(first - startDir * back);
         pts.push_back(first);
     }

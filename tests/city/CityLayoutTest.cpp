@@ -144,10 +144,7 @@ TEST(CityRoutes, FifteenRoutesOnTheRoadsWithTheDesignedLengths) {
         ++counts[int(r.type)];
         std::string id = RaceTypeName(r.type) + " " + std::to_string(r.index) + " " + r.name;
         float len = MeasuredLength(r);
-        // The drift loops turn on the crossings themselves; Downtown Cross comes out 1.2 % short of
-        // the design's figure, so drifts get 1.5 %.
-        float tolerance = r.type == RaceType::Drift ? 0.015f : 0.01f;
-        EXPECT_NEAR(len, r.designLength, tolerance * r.designLength) << id;
+        EXPECT_NEAR(len, r.designLength, 0.01f * r.designLength) << id;
         // Way points stand on the road; the links between them cut the corners, and the
         // driven path is checked by the follower that drives every route.
         for (size_t k = 0; k < r.points.size(); ++k) EXPECT_TRUE(city.OnRoad(r.points[k], 0.5f, true)) << id << " point " << k;

@@ -75,6 +75,7 @@ void Markings(ChunkMesh& m, const RoadPiece& r) {
 
 void Roads(Chunks& c, const CityLayout& city) {
     for (const RoadPiece& r : city.roads) {
+        if (!r.drawn) continue;
         Vec2 d = glm::normalize(r.b - r.a);
         float ext = r.cls == RoadClass::TwoLane || r.cls == RoadClass::Avenue ? r.halfWidth : r.cls == RoadClass::Quay ? 0.f : 1.f;
         Vec2 a = r.a - d * ext, b = r.b + d * ext;

@@ -89,12 +89,13 @@ void CityLayout::MakeRoads() {
             RoadClass h = SegmentClass(j, i, j + 1, i);
             roads.push_back({{kBlock * j, kBlock * i}, {kBlock * (j + 1), kBlock * i}, HalfWidth(h), Pavement(h), 0, h});
         }
-    // the cross avenues run on to the ring
+    // the cross avenues run on to the ring, and through the median openings to its far side
     const float inner = kRingSide - 16;
     const float aw = HalfWidth(RoadClass::Avenue);
-    roads.push_back({{0, kGridEdge}, {0, inner}, aw, 0, 2, RoadClass::Avenue});
-    roads.push_back({{kGridEdge, 0}, {inner, 0}, aw, 0, 2, RoadClass::Avenue});
-    roads.push_back({{-kGridEdge, 0}, {-inner, 0}, aw, 0, 2, RoadClass::Avenue});
+    for (Vec2 out : {Vec2(0, 1), Vec2(1, 0), Vec2(-1, 0)}) {
+        roads.push_back({out * kGridEdge, out * inner, aw, 0, 2, RoadClass::Avenue});
+        roads.push_back({out * inner, out * kRingSide, aw, 0, 0, RoadClass::Avenue, false});
+    }
     // the ring: median line, carriageways both sides
     std::vector<Vec2> ring = RingLine(kRingSide, 40, 5);
     for (size_t k = 0; k < ring.size(); ++k)

@@ -33,6 +33,8 @@ struct RoadPiece {
     float pavement = 0;   // each side, 0 for none
     float shoulder = 0;   // paved, not a lane (ramps, ring)
     RoadClass cls = RoadClass::TwoLane;
+    // false for the median openings: lanes may cross there, on tarmac the ring already lays
+    bool drawn = true;
 };
 
 enum class District { Downtown, Apartments, SmallHouses, Park, Docks, DockYard, Lot };
@@ -58,6 +60,8 @@ struct Block {
 struct LaneLoop {
     std::vector<Vec2> points; // closed: the last links back to the first
     bool highway = false;
+    // In town it runs in lanes the block loops already carry, so its traffic starts out on the ring.
+    bool sharesTownLanes = false;
     std::string name;
 };
 

@@ -86,14 +86,14 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
             const Step& next = k + 1 < steps.size() ? steps[k + 1] : steps[0];
             Vec2 nextAt = next.tok == Tok::Start && loop ? next.at * kBlock : Anchor(next, false);
             Vec2 dout = Snap(nextAt - node);
-            RoadClass in = StreetAt(node - din * 20.f, din), out = StreetAt(node + dout * 20.f, dout);
+            RoadClass in = StreetAt(node - din * 20.f, din);
             if (loop) {
-                // the drifter holds its lane into the corner and swings out over the middle of
-                // the street after it (the lane line there leaves too little room on an avenue)
-                pts.push_back(node + RightOf(din) * (in == RoadClass::Avenue ? 3.5f : 2.5f));
+                // off an avenue the drifter comes in along its lane, 3.5 m right of the double
+                // line, as from the start; a two-lane street it takes down the middle
+                pts.push_back(in == RoadClass::Avenue ? node + RightOf(din) * 3.5f : node);
                 break;
             }
-            bool intoStreet = in == RoadClass::Avenue && out == RoadClass::TwoLane;
+            bool intoStreet = in == RoadClass::Avenue && StreetAt(node + dout * 20.f, dout) == RoadClass::TwoLane;
             pts.push_back(node - din * (intoStreet ? 22.f : 18.f));
             break;
         }
@@ -125,9 +125,9 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
     }
     if (loop) {
         // a drift ends 30 m before its start (T, the start, gives the finish its successor),
-        // but at least 5 m past the last corner so the 4 m deep finish lies wholly past it
+        // but at least 15 m past the last corner so the finish lies across a straight
         Vec2 first = pts.front();
-        float back = std::min(30.f, glm::dot(first - pts.back(), startDir) - 5.f);
+        float back = std::min(30.f, glm::dot(first - pts.back(), startDir) - 15.f);
         pts.push_back(first - startDir * back);
         pts.push_back(first);
     }

@@ -16,6 +16,7 @@
 #include "game/city/RaceRoute.h"
 #include "game/world/CityObject.h"
 #include "game/world/GameLayers.h"
+#include "game/world/GroundSurfaces.h"
 #include "game/world/RemoveBrokenObject.h"
 #include "game/world/ToggleObjectState.h"
 #include "game/world/TrafficSpawnPoints.h"
@@ -128,9 +129,13 @@ void Roads(Chunks& c, const CityLayout& city) {
         m.Flat("sand", {x, -745}, {x + 300, -726}, 0.01f, 8);
         m.Flat("water", {x, -800}, {x + 300, -745}, -0.3f, 16);
     }
-    for (const Slick& s : city.slicks)
-        c.At(s.center, GameLayers::Road).Flat("tinted", s.center - Vec2(2, 3), s.center + Vec2(2, 3), 0.16f, 4,
-                                              Color(0.05f, 0.05f, 0.07f, 1));
+    // slicks lie a centimetre over the concrete under them: the quay's, or a raised yard's
+    for (const Slick& s : city.slicks) {
+        float ground = 0.02f;
+        for (const Block& b : city.blocks)
+            if (s.center.x > b.lo.x && s.center.x < b.hi.x && s.center.y > b.lo.y && s.center.y < b.hi.y) ground = kKerbHeight;
+        c.At(s.center, GameLayers::Road).Flat("oil", s.center - Vec2(2, 3), s.center + Vec2(2, 3), ground + 0.01f, 4);
+    }
 }
 
 void Buildings(Chunks& c, const CityLayout& city) {
@@ -358,7 +363,8 @@ CityObjects BuildCityWorld(bool streetObjects) {
 
     const CitySurfaces& surf = CitySurfaces::Get();
     const std::map<std::string, std::uint16_t> grounds = {
-        {"asphalt", 0}, {"plaza", 0}, {"pavement", 0}, {"grass", 1}, {"sand", 2}, {"dirt", 3}, {"tinted", 4}};
+        {"asphalt", 0}, {"plaza", 0}, {"pavement", 0}, {"grass", 1}, {"sand", 2}, {"dirt", 3}, {"oil", 4}};
+    out.root->AddComponent<GroundSurfaces>()->table = CitySurfaceTable();
     std::map<int, LayerStats> layers;
     for (auto& [key, mesh] : chunks.meshes) {
         auto [chunk, layer] = key;

@@ -350,7 +350,8 @@ void CityLayout::MakeDressing(uint64_t seed) {
             for (Vec2 o : {Vec2(-50, -50), Vec2(50, -50), Vec2(0, 50)}) slicks.push_back({c + o});
         }
         if (b.district == District::Docks && b.bi == 1)
-            for (Vec2 o : {Vec2(-30, 40), Vec2(0, -45), Vec2(30, 40)}) slicks.push_back({(b.lo + b.hi) * 0.5f + o});
+            // in the lane between the two warehouses and the yards before and behind them
+            for (Vec2 o : {Vec2(-40, 56), Vec2(0, 0), Vec2(40, -56)}) slicks.push_back({(b.lo + b.hi) * 0.5f + o});
     }
     for (float x : {-450.f, -150.f, 150.f, 450.f}) slicks.push_back({{x, -650}});
     for (int k = 0; k < 10; ++k) cones.push_back({-520.f + 5.f * k, -640.f});

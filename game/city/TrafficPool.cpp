@@ -11,6 +11,7 @@
 #include "game/city/WayHelper.h"
 #include "game/records/CarParams.h"
 #include "game/world/GameLayers.h"
+#include "game/world/GroundSurfaces.h"
 #include "game/world/Helper.h"
 #include "game/world/TrafficSpawnPoints.h"
 
@@ -43,6 +44,7 @@ TrafficController* MakeTrafficCar(Object* root, int id) {
     t->brakeTime100 = CarParams::GetBrakeTime100ById(id);
     t->mask = TrafficMask();
     t->UseModelRayPoints(root);
+    GroundSurfaces::ApplyTo(root);
     Helper::SetLayer(root, GameLayers::Traffic, true);
     return t;
 }

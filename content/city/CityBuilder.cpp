@@ -107,6 +107,21 @@ void Roads(Chunks& c, const CityLayout& city) {
                    {1, 0.05f}, {0, 0.05f});
         }
     }
+    // the roundabout's raised island: a grass mound inside a kerb, a stone planter at its heart
+    {
+        const Vec2 centre = kRoundabout;
+        ChunkMesh& m = c.At(centre, GameLayers::Road);
+        std::vector<Vec2> rim, kerbIn;
+        for (int k = 0; k < 32; ++k) {
+            float a = 6.2832f * float(k) / 32.f;
+            Vec2 d(std::cos(a), std::sin(a));
+            rim.push_back(centre + d * kIslandRadius);
+            kerbIn.push_back(centre + d * (kIslandRadius - 1.f));
+        }
+        m.Band("pavement", rim, kerbIn, kKerbHeight, 4);
+        m.Fan("grass", kerbIn, kKerbHeight + 0.03f, 8);
+        m.Kerb("pavement", rim, centre, kKerbHeight);
+    }
     // ground: grass everywhere, the promenade, basin, beach and sea along the south
     for (int cz = 0; cz < kChunks; ++cz)
         for (int cx = 0; cx < kChunks; ++cx) {
@@ -399,6 +414,15 @@ CityObjects BuildCityWorld(bool streetObjects) {
         o->SetLayer(p.layer);
         o->SetPosition({p.center.x, p.height * 0.5f, p.center.y});
         o->AddComponent<BoxCollider>()->size = {p.half.x * 2, p.height, p.half.y * 2};
+        ++out.stats.colliders;
+    }
+    {
+        Object* planter = Object::Create("roundabout planter", solids);
+        planter->SetPosition({kRoundabout.x, 0.6f, kRoundabout.y});
+        planter->AddComponent<BoxCollider>()->size = {5, 1.2f, 5};
+        auto* r = planter->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::CreateBox({5, 1.2f, 5});
+        r->SetSharedMaterials({CityMaterial("plaza")});
         ++out.stats.colliders;
     }
     for (Vec2 t : city.trees) {

@@ -74,6 +74,37 @@ float KerbLane(RoadClass c) { return CityLayout::HalfWidth(c) - kLaneWidth * 0.5
 
 } // namespace
 
+namespace {
+
+// A closed chain through the corners, each corner at the roundabout taken anticlockwise round its
+// island (every 45 degrees on the ring's middle line) instead of across it.
+std::vector<Vec2> RoundCorners(const std::vector<Vec2>& corners, float step) {
+    const float ring = 16.5f;
+    std::vector<Vec2> through;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        Vec2 p = corners[k];
+        if (glm::length(p - kRoundabout) > ring) {
+            through.push_back(p);
+            continue;
+        }
+        // where the lanes in and out meet the ring
+        auto meet = [&](Vec2 from, Vec2 to) {
+            Vec2 d = glm::normalize(to - from), f = from - kRoundabout;
+            float b = glm::dot(f, d), c = glm::dot(f, f) - ring * ring;
+            return from + d * (-b - std::sqrt(std::max(0.f, b * b - c)));
+        };
+        Vec2 in = meet(corners[(k + corners.size() - 1) % corners.size()], p);
+        Vec2 out = meet(corners[(k + 1) % corners.size()], p);
+        float a0 = glm::degrees(std::atan2(in.y - kRoundabout.y, in.x - kRoundabout.x));
+        float a1 = glm::degrees(std::atan2(out.y - kRoundabout.y, out.x - kRoundabout.x));
+        if (a1 < a0) a1 += 360;
+        for (Vec2 q : Arc(kRoundabout, ring, a0, a1, 45)) through.push_back(q);
+    }
+    return Chain({through}, step);
+}
+
+} // namespace
+
 void CityLayout::MakeLanes() {
     for (int bi = -kNodes; bi < kNodes; ++bi)
         for (int bj = -kNodes; bj < kNodes; ++bj) {
@@ -82,13 +113,14 @@ void CityLayout::MakeLanes() {
             float s = KerbLane(SegmentClass(bi, bj, bi + 1, bj)), n = KerbLane(SegmentClass(bi, bj + 1, bi + 1, bj + 1));
             LaneLoop loop;
             loop.name = "block " + std::to_string(bi) + "," + std::to_string(bj);
-            loop.points = Polygon({{x0 + w, z0 + s}, {x0 + w, z1 - n}, {x1 - e, z1 - n}, {x1 - e, z0 + s}}, kStreetStep);
+            loop.points = RoundCorners({{x0 + w, z0 + s}, {x0 + w, z1 - n}, {x1 - e, z1 - n}, {x1 - e, z0 + s}}, kStreetStep);
             lanes.push_back(std::move(loop));
         }
     const float edge = kGridEdge + kLaneWidth * 0.5f;
     LaneLoop perimeter;
     perimeter.name = "perimeter";
-    perimeter.points = Polygon({{edge, edge}, {-edge, edge}, {-edge, -edge}, {edge, -edge}}, kStreetStep);
+    // the south edge's lane runs through the roundabout: a corner of its own there
+    perimeter.points = RoundCorners({{edge, edge}, {-edge, edge}, {-edge, -edge}, {0, -edge}, {edge, -edge}}, kStreetStep);
     lanes.push_back(std::move(perimeter));
     // the Boulevard square's inner lanes (the kerb lanes belong to the block loops): clockwise
     // inside the median line, anticlockwise outside it
@@ -104,7 +136,7 @@ void CityLayout::MakeLanes() {
     // The cross avenues' inner lanes run on over the stubs and the ramps to the ring's lane 1:
     // L3 takes the north and the west, turning back round the roundabout; L4 the east and the south.
     const float inner = kLaneWidth * 0.5f, stub = kGridEdge + 12;
-    const Vec2 roundabout(0, -kGridEdge);
+    const Vec2 roundabout = kRoundabout;
     const std::vector<Vec2> ringLane1 = RingLine(kRingSide - 11.625f, kStreetStep, 5);
     auto rampEnd = [](RampId id) { return RampLane(id).back(); };
     auto rampStart = [](RampId id) { return RampLane(id).front(); };

@@ -112,7 +112,7 @@ void CityLayout::MakeRoads() {
     // the roundabout at the foot of the cross avenue: island r 12, ring 12-21
     for (int k = 0; k < 16; ++k) {
         float a = glm::radians(22.5f * float(k)), b = glm::radians(22.5f * float(k + 1));
-        Vec2 c(0, -kGridEdge);
+        Vec2 c = kRoundabout;
         roads.push_back({c + 16.5f * Vec2(std::cos(a), std::sin(a)), c + 16.5f * Vec2(std::cos(b), std::sin(b)), 4.5f, 0, 0,
                          RoadClass::TwoLane});
     }
@@ -121,6 +121,7 @@ void CityLayout::MakeRoads() {
 }
 
 bool CityLayout::OnRoad(Vec2 p, float margin, bool paved) const {
+    if (glm::length(p - kRoundabout) < kIslandRadius + margin) return false;
     for (const RoadPiece& r : roads) {
         float w = r.halfWidth + (paved ? r.shoulder + r.pavement : 0.f) - margin;
         if (w > 0 && SegmentDistance(p, r.a, r.b) <= w) return true;

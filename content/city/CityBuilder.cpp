@@ -284,13 +284,14 @@ Object* Prop(Object* parent, const PropKind& k, Vec2 at, float yaw, CityStats& s
     return o;
 }
 
+const PropKind lamp{"lamp", 150, 35, 7, {0.3f, 7, 0.3f}, GameLayers::MediumObjects, true};
+const PropKind light{"light", 250, 35, 4, {0.4f, 4, 0.4f}, GameLayers::MediumObjects, true};
+const PropKind bench{"bench", 60, 20, 0.9f, {1.8f, 0.9f, 0.5f}, GameLayers::SmallObjects, true};
+const PropKind hydrant{"hydrant", 90, 20, 0.75f, {0.3f, 0.75f, 0.3f}, GameLayers::SmallObjects, true};
+const PropKind sign{"sign", 25, 15, 2.6f, {0.7f, 2.6f, 0.1f}, GameLayers::SmallObjects, true};
+const PropKind cone{"cone", 4, 5, 0.7f, {0.4f, 0.7f, 0.4f}, GameLayers::SmallObjects, false};
+
 void StreetObjects(Object* root, const CityLayout& city, CityStats& stats) {
-    const PropKind lamp{"lamp", 150, 35, 7, {0.3f, 7, 0.3f}, GameLayers::MediumObjects, true};
-    const PropKind light{"light", 250, 35, 4, {0.4f, 4, 0.4f}, GameLayers::MediumObjects, true};
-    const PropKind bench{"bench", 60, 20, 0.9f, {1.8f, 0.9f, 0.5f}, GameLayers::SmallObjects, true};
-    const PropKind hydrant{"hydrant", 90, 20, 0.75f, {0.3f, 0.75f, 0.3f}, GameLayers::SmallObjects, true};
-    const PropKind sign{"sign", 25, 15, 2.6f, {0.7f, 2.6f, 0.1f}, GameLayers::SmallObjects, true};
-    const PropKind cone{"cone", 4, 5, 0.7f, {0.4f, 0.7f, 0.4f}, GameLayers::SmallObjects, false};
     for (size_t k = 0; k < city.lamps.size(); ++k) {
         Vec2 f = city.lampFacing[k];
         Prop(root, lamp, city.lamps[k], glm::degrees(std::atan2(-f.x, -f.y)), stats);
@@ -367,6 +368,26 @@ Object* Lanes(Object* root, const CityLayout& city, CityStats& stats) {
 
 } // namespace
 
+Object* MakePlantingTemplates(Object* parent) {
+    Object* holder = Object::Create("PlantTemplates", parent);
+    CityStats unused;
+    for (const PropKind* k : {&lamp, &light, &bench, &hydrant, &sign, &cone}) Prop(holder, *k, {0, 0}, 0, unused);
+    // a fence panel, 3 m long; the next panel joins at its far end
+    Object* fence = Object::Create("1_fence", holder);
+    fence->SetLayer(GameLayers::SmallObjects);
+    ChunkMesh panel;
+    Color grey(0.5f, 0.5f, 0.48f, 1);
+    panel.Box("tinted", "tinted", {0, 1.5f}, {0.05f, 1.5f}, 0, 1.1f, grey);
+    std::vector<std::string> names;
+    auto* r = fence->AddComponent<MeshRenderer>();
+    r->mesh = panel.Build("prop fence", names);
+    r->SetSharedMaterials({CityMaterial("tinted")});
+    fence->AddComponent<BoxCollider>()->size = {0.1f, 1.1f, 3};
+    Object::Create("next", fence)->SetLocalPosition({0, 0, 3});
+    for (int k = 0; k < holder->ChildCount(); ++k) holder->GetChild(k)->SetActive(false);
+    return holder;
+}
+
 CityObjects BuildCityWorld(bool streetObjects) {
     const CityLayout& city = CityLayout::Get();
     CityObjects out;
@@ -433,6 +454,7 @@ CityObjects BuildCityWorld(bool streetObjects) {
         ++out.stats.colliders;
     }
     Walls(out.root);
+    AddBackdrop(out.root);
     if (streetObjects) StreetObjects(Object::Create("StreetObjects", out.root), city, out.stats);
     out.lanes = Lanes(out.root, city, out.stats);
     out.playerStart = Object::Create("PlayerStart", out.root);

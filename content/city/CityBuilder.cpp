@@ -370,8 +370,14 @@ Object* Lanes(Object* root, const CityLayout& city, CityStats& stats) {
 
 Object* MakePlantingTemplates(Object* parent) {
     Object* holder = Object::Create("PlantTemplates", parent);
-    CityStats unused;
-    for (const PropKind* k : {&lamp, &light, &bench, &hydrant, &sign, &cone}) Prop(holder, *k, {0, 0}, 0, unused);
+    // what they look like only: a planted copy has no joint to pull it back to the origin
+    for (const PropKind* k : {&lamp, &light, &bench, &hydrant, &sign, &cone}) {
+        Object* o = Object::Create(k->mesh, holder);
+        o->SetLayer(k->layer);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = PropMesh(k->mesh);
+        r->SetSharedMaterials({CityMaterial("tinted")});
+    }
     // a fence panel, 3 m long; the next panel joins at its far end
     Object* fence = Object::Create("1_fence", holder);
     fence->SetLayer(GameLayers::SmallObjects);
@@ -382,7 +388,6 @@ Object* MakePlantingTemplates(Object* parent) {
     auto* r = fence->AddComponent<MeshRenderer>();
     r->mesh = panel.Build("prop fence", names);
     r->SetSharedMaterials({CityMaterial("tinted")});
-    fence->AddComponent<BoxCollider>()->size = {0.1f, 1.1f, 3};
     Object::Create("next", fence)->SetLocalPosition({0, 0, 3});
     for (int k = 0; k < holder->ChildCount(); ++k) holder->GetChild(k)->SetActive(false);
     return holder;

@@ -32,8 +32,8 @@ struct CityObjects {
 CityObjects BuildCityWorld(bool streetObjects = true);
 // The far ground, hills and sea past the city's walls, on "Very Far", under `root`.
 engine::Object* AddBackdrop(engine::Object* root);
-// What the object planter puts down: the street objects and a fence panel, asleep under a new
-// child of `parent`.
+// What the object planter puts down: the street objects' and a fence panel's looks, asleep under
+// a new child of `parent`.
 engine::Object* MakePlantingTemplates(engine::Object* parent);
 // The developer's object planter (ROADMERE_PLANT_OBJECTS with --free-camera): on `camera`, over
 // the city's ground.

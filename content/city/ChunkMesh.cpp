@@ -61,6 +61,43 @@ void ChunkMesh::Box(const std::string& wall, const std::string& roof, Vec2 c, Ve
     if (roofOn) Flat(roof, corners[0], corners[2], y1, 8, tint);
 }
 
+void ChunkMesh::Band(const std::string& material, const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, float y,
+                     float tile) {
+    for (size_t k = 0; k < outer.size(); ++k) {
+        size_t n = (k + 1) % outer.size();
+        Vec2 a = outer[k], b = outer[n], c = inner[n], d = inner[k];
+        Quad(material, {a.x, y, a.y}, {b.x, y, b.y}, {c.x, y, c.y}, {d.x, y, d.y}, {0, 1, 0}, a / tile, b / tile, c / tile,
+             d / tile);
+    }
+}
+
+void ChunkMesh::Fan(const std::string& material, const std::vector<Vec2>& outline, float y, float tile) {
+    Vec2 mid(0.f);
+    for (Vec2 p : outline) mid += p / float(outline.size());
+    auto& s = subs_[material];
+    std::uint32_t centre = Vertex({mid.x, y, mid.y}, {0, 1, 0}, mid / tile, {1, 1, 1, 1});
+    std::vector<std::uint32_t> rim;
+    for (Vec2 p : outline) rim.push_back(Vertex({p.x, y, p.y}, {0, 1, 0}, p / tile, {1, 1, 1, 1}));
+    for (size_t k = 0; k < rim.size(); ++k) {
+        std::uint32_t a = rim[k], b = rim[(k + 1) % rim.size()];
+        Vec3 pa = pos_[a], pb = pos_[b], pc = pos_[centre];
+        // wound to face up
+        if (glm::dot(glm::cross(pb - pc, pa - pc), Vec3(0, 1, 0)) >= 0) s.insert(s.end(), {centre, b, a});
+        else s.insert(s.end(), {centre, a, b});
+    }
+}
+
+void ChunkMesh::Kerb(const std::string& material, const std::vector<Vec2>& outline, Vec2 inside, float y) {
+    float run = 0;
+    for (size_t k = 0; k < outline.size(); ++k) {
+        Vec2 p = outline[k], q = outline[(k + 1) % outline.size()], o = (p + q) * 0.5f - inside;
+        float len = glm::length(q - p);
+        Quad(material, {p.x, 0, p.y}, {q.x, 0, q.y}, {q.x, y, q.y}, {p.x, y, p.y}, {o.x, 0, o.y}, {run / 4, 0},
+             {(run + len) / 4, 0}, {(run + len) / 4, 0.05f}, {run / 4, 0.05f});
+        run += len;
+    }
+}
+
 int ChunkMesh::Triangles() const {
     int n = 0;
     for (auto& [_, s] : subs_) n += int(s.size() / 3);

@@ -34,6 +34,14 @@ public:
     void Box(const std::string& wall, const std::string& roof, Vec2 centre, Vec2 half, float y0, float y1,
              engine::Color tint, bool roofOn = true);
     void Triangle(const std::string& material, Vec3 a, Vec3 b, Vec3 c, Vec3 outward, engine::Color tint);
+    // A flat band at height y between two closed outlines of as many points, point k of one
+    // facing point k of the other; textured in world metres / `tile`.
+    void Band(const std::string& material, const std::vector<Vec2>& outer, const std::vector<Vec2>& inner, float y,
+              float tile);
+    // A flat fan over a closed convex outline at height y.
+    void Fan(const std::string& material, const std::vector<Vec2>& outline, float y, float tile);
+    // Upright faces from the ground to height y along a closed outline, facing away from `inside`.
+    void Kerb(const std::string& material, const std::vector<Vec2>& outline, Vec2 inside, float y);
     bool Empty() const { return pos_.empty(); }
     int Triangles() const;
     std::shared_ptr<engine::Mesh> Build(const std::string& name, std::vector<std::string>& materials) const;

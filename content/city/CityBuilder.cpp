@@ -16,6 +16,7 @@
 #include "game/city/RaceRoute.h"
 #include "game/world/CityObject.h"
 #include "game/world/GameLayers.h"
+#include "game/world/GroundSurfaces.h"
 #include "game/world/RemoveBrokenObject.h"
 #include "game/world/ToggleObjectState.h"
 #include "game/world/TrafficSpawnPoints.h"
@@ -75,6 +76,7 @@ void Markings(ChunkMesh& m, const RoadPiece& r) {
 
 void Roads(Chunks& c, const CityLayout& city) {
     for (const RoadPiece& r : city.roads) {
+        if (!r.drawn) continue;
         Vec2 d = glm::normalize(r.b - r.a);
         float ext = r.cls == RoadClass::TwoLane || r.cls == RoadClass::Avenue ? r.halfWidth : r.cls == RoadClass::Quay ? 0.f : 1.f;
         Vec2 a = r.a - d * ext, b = r.b + d * ext;
@@ -105,6 +107,21 @@ void Roads(Chunks& c, const CityLayout& city) {
                    {1, 0.05f}, {0, 0.05f});
         }
     }
+    // the roundabout's raised island: a grass mound inside a kerb, a stone planter at its heart
+    {
+        const Vec2 centre = kRoundabout;
+        ChunkMesh& m = c.At(centre, GameLayers::Road);
+        std::vector<Vec2> rim, kerbIn;
+        for (int k = 0; k < 32; ++k) {
+            float a = 6.2832f * float(k) / 32.f;
+            Vec2 d(std::cos(a), std::sin(a));
+            rim.push_back(centre + d * kIslandRadius);
+            kerbIn.push_back(centre + d * (kIslandRadius - 1.f));
+        }
+        m.Band("pavement", rim, kerbIn, kKerbHeight, 4);
+        m.Fan("grass", kerbIn, kKerbHeight + 0.03f, 8);
+        m.Kerb("pavement", rim, centre, kKerbHeight);
+    }
     // ground: grass everywhere, the promenade, basin, beach and sea along the south
     for (int cz = 0; cz < kChunks; ++cz)
         for (int cx = 0; cx < kChunks; ++cx) {
@@ -127,9 +144,13 @@ void Roads(Chunks& c, const CityLayout& city) {
         m.Flat("sand", {x, -745}, {x + 300, -726}, 0.01f, 8);
         m.Flat("water", {x, -800}, {x + 300, -745}, -0.3f, 16);
     }
-    for (const Slick& s : city.slicks)
-        c.At(s.center, GameLayers::Road).Flat("tinted", s.center - Vec2(2, 3), s.center + Vec2(2, 3), 0.16f, 4,
-                                              Color(0.05f, 0.05f, 0.07f, 1));
+    // slicks lie a centimetre over the concrete under them: the quay's, or a raised yard's
+    for (const Slick& s : city.slicks) {
+        float ground = 0.02f;
+        for (const Block& b : city.blocks)
+            if (s.center.x > b.lo.x && s.center.x < b.hi.x && s.center.y > b.lo.y && s.center.y < b.hi.y) ground = kKerbHeight;
+        c.At(s.center, GameLayers::Road).Flat("oil", s.center - Vec2(2, 3), s.center + Vec2(2, 3), ground + 0.01f, 4);
+    }
 }
 
 void Buildings(Chunks& c, const CityLayout& city) {
@@ -263,13 +284,14 @@ Object* Prop(Object* parent, const PropKind& k, Vec2 at, float yaw, CityStats& s
     return o;
 }
 
+const PropKind lamp{"lamp", 150, 35, 7, {0.3f, 7, 0.3f}, GameLayers::MediumObjects, true};
+const PropKind light{"light", 250, 35, 4, {0.4f, 4, 0.4f}, GameLayers::MediumObjects, true};
+const PropKind bench{"bench", 60, 20, 0.9f, {1.8f, 0.9f, 0.5f}, GameLayers::SmallObjects, true};
+const PropKind hydrant{"hydrant", 90, 20, 0.75f, {0.3f, 0.75f, 0.3f}, GameLayers::SmallObjects, true};
+const PropKind sign{"sign", 25, 15, 2.6f, {0.7f, 2.6f, 0.1f}, GameLayers::SmallObjects, true};
+const PropKind cone{"cone", 4, 5, 0.7f, {0.4f, 0.7f, 0.4f}, GameLayers::SmallObjects, false};
+
 void StreetObjects(Object* root, const CityLayout& city, CityStats& stats) {
-    const PropKind lamp{"lamp", 150, 35, 7, {0.3f, 7, 0.3f}, GameLayers::MediumObjects, true};
-    const PropKind light{"light", 250, 35, 4, {0.4f, 4, 0.4f}, GameLayers::MediumObjects, true};
-    const PropKind bench{"bench", 60, 20, 0.9f, {1.8f, 0.9f, 0.5f}, GameLayers::SmallObjects, true};
-    const PropKind hydrant{"hydrant", 90, 20, 0.75f, {0.3f, 0.75f, 0.3f}, GameLayers::SmallObjects, true};
-    const PropKind sign{"sign", 25, 15, 2.6f, {0.7f, 2.6f, 0.1f}, GameLayers::SmallObjects, true};
-    const PropKind cone{"cone", 4, 5, 0.7f, {0.4f, 0.7f, 0.4f}, GameLayers::SmallObjects, false};
     for (size_t k = 0; k < city.lamps.size(); ++k) {
         Vec2 f = city.lampFacing[k];
         Prop(root, lamp, city.lamps[k], glm::degrees(std::atan2(-f.x, -f.y)), stats);
@@ -346,6 +368,31 @@ Object* Lanes(Object* root, const CityLayout& city, CityStats& stats) {
 
 } // namespace
 
+Object* MakePlantingTemplates(Object* parent) {
+    Object* holder = Object::Create("PlantTemplates", parent);
+    // what they look like only: a planted copy has no joint to pull it back to the origin
+    for (const PropKind* k : {&lamp, &light, &bench, &hydrant, &sign, &cone}) {
+        Object* o = Object::Create(k->mesh, holder);
+        o->SetLayer(k->layer);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = PropMesh(k->mesh);
+        r->SetSharedMaterials({CityMaterial("tinted")});
+    }
+    // a fence panel, 3 m long; the next panel joins at its far end
+    Object* fence = Object::Create("1_fence", holder);
+    fence->SetLayer(GameLayers::SmallObjects);
+    ChunkMesh panel;
+    Color grey(0.5f, 0.5f, 0.48f, 1);
+    panel.Box("tinted", "tinted", {0, 1.5f}, {0.05f, 1.5f}, 0, 1.1f, grey);
+    std::vector<std::string> names;
+    auto* r = fence->AddComponent<MeshRenderer>();
+    r->mesh = panel.Build("prop fence", names);
+    r->SetSharedMaterials({CityMaterial("tinted")});
+    Object::Create("next", fence)->SetLocalPosition({0, 0, 3});
+    for (int k = 0; k < holder->ChildCount(); ++k) holder->GetChild(k)->SetActive(false);
+    return holder;
+}
+
 CityObjects BuildCityWorld(bool streetObjects) {
     const CityLayout& city = CityLayout::Get();
     CityObjects out;
@@ -357,7 +404,8 @@ CityObjects BuildCityWorld(bool streetObjects) {
 
     const CitySurfaces& surf = CitySurfaces::Get();
     const std::map<std::string, std::uint16_t> grounds = {
-        {"asphalt", 0}, {"plaza", 0}, {"pavement", 0}, {"grass", 1}, {"sand", 2}, {"dirt", 3}, {"tinted", 4}};
+        {"asphalt", 0}, {"plaza", 0}, {"pavement", 0}, {"grass", 1}, {"sand", 2}, {"dirt", 3}, {"oil", 4}};
+    out.root->AddComponent<GroundSurfaces>()->table = CitySurfaceTable();
     std::map<int, LayerStats> layers;
     for (auto& [key, mesh] : chunks.meshes) {
         auto [chunk, layer] = key;
@@ -394,6 +442,15 @@ CityObjects BuildCityWorld(bool streetObjects) {
         o->AddComponent<BoxCollider>()->size = {p.half.x * 2, p.height, p.half.y * 2};
         ++out.stats.colliders;
     }
+    {
+        Object* planter = Object::Create("roundabout planter", solids);
+        planter->SetPosition({kRoundabout.x, 0.6f, kRoundabout.y});
+        planter->AddComponent<BoxCollider>()->size = {5, 1.2f, 5};
+        auto* r = planter->AddComponent<MeshRenderer>();
+        r->mesh = Mesh::CreateBox({5, 1.2f, 5});
+        r->SetSharedMaterials({CityMaterial("plaza")});
+        ++out.stats.colliders;
+    }
     for (Vec2 t : city.trees) {
         Object* o = Object::Create("trunk", solids);
         o->SetLayer(GameLayers::Trees);
@@ -402,6 +459,7 @@ CityObjects BuildCityWorld(bool streetObjects) {
         ++out.stats.colliders;
     }
     Walls(out.root);
+    AddBackdrop(out.root);
     if (streetObjects) StreetObjects(Object::Create("StreetObjects", out.root), city, out.stats);
     out.lanes = Lanes(out.root, city, out.stats);
     out.playerStart = Object::Create("PlayerStart", out.root);

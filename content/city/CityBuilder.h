@@ -30,6 +30,14 @@ struct CityObjects {
 
 // Knock-over objects can be left out (tests of the roads alone).
 CityObjects BuildCityWorld(bool streetObjects = true);
+// The far ground, hills and sea past the city's walls, on "Very Far", under `root`.
+engine::Object* AddBackdrop(engine::Object* root);
+// What the object planter puts down: the street objects' and a fence panel's looks, asleep under
+// a new child of `parent`.
+engine::Object* MakePlantingTemplates(engine::Object* parent);
+// The developer's object planter (ROADMERE_PLANT_OBJECTS with --free-camera): on `camera`, over
+// the city's ground.
+void AddObjectPlanter(engine::Object* camera, const CityObjects& world);
 // The "Races/" resources: one definition per route.
 void RegisterRaceResources();
 std::string FormatCityStats(const CityStats& s);

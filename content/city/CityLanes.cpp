@@ -1,8 +1,9 @@
 // The lane loops traffic follows and the spawn points along them. A way point has one
 // successor, so each lane is a closed loop: clockwise round every block in the lane next to it
 // (right turns only), one loop round the grid in the edge streets' outer lanes, the Boulevard's two
-// inner lanes, two loops that carry the cross avenues' inner lanes over the ramps onto the ring, and
-// one loop per highway lane.
+// inner lanes, two loops that carry the cross avenues' inner lanes over the ramps onto the ring,
+// two that carry their kerb lanes over the stubs, turning left through the median openings onto the
+// anticlockwise carriageway, and one loop per highway lane.
 #include "content/city/CityLayout.h"
 
 #include <algorithm>
@@ -73,6 +74,37 @@ float KerbLane(RoadClass c) { return CityLayout::HalfWidth(c) - kLaneWidth * 0.5
 
 } // namespace
 
+namespace {
+
+// A closed chain through the corners, each corner at the roundabout taken anticlockwise round its
+// island (every 45 degrees on the ring's middle line) instead of across it.
+std::vector<Vec2> RoundCorners(const std::vector<Vec2>& corners, float step) {
+    const float ring = 16.5f;
+    std::vector<Vec2> through;
+    for (size_t k = 0; k < corners.size(); ++k) {
+        Vec2 p = corners[k];
+        if (glm::length(p - kRoundabout) > ring) {
+            through.push_back(p);
+            continue;
+        }
+        // where the lanes in and out meet the ring
+        auto meet = [&](Vec2 from, Vec2 to) {
+            Vec2 d = glm::normalize(to - from), f = from - kRoundabout;
+            float b = glm::dot(f, d), c = glm::dot(f, f) - ring * ring;
+            return from + d * (-b - std::sqrt(std::max(0.f, b * b - c)));
+        };
+        Vec2 in = meet(corners[(k + corners.size() - 1) % corners.size()], p);
+        Vec2 out = meet(corners[(k + 1) % corners.size()], p);
+        float a0 = glm::degrees(std::atan2(in.y - kRoundabout.y, in.x - kRoundabout.x));
+        float a1 = glm::degrees(std::atan2(out.y - kRoundabout.y, out.x - kRoundabout.x));
+        if (a1 < a0) a1 += 360;
+        for (Vec2 q : Arc(kRoundabout, ring, a0, a1, 45)) through.push_back(q);
+    }
+    return Chain({through}, step);
+}
+
+} // namespace
+
 void CityLayout::MakeLanes() {
     for (int bi = -kNodes; bi < kNodes; ++bi)
         for (int bj = -kNodes; bj < kNodes; ++bj) {
@@ -81,13 +113,14 @@ void CityLayout::MakeLanes() {
             float s = KerbLane(SegmentClass(bi, bj, bi + 1, bj)), n = KerbLane(SegmentClass(bi, bj + 1, bi + 1, bj + 1));
             LaneLoop loop;
             loop.name = "block " + std::to_string(bi) + "," + std::to_string(bj);
-            loop.points = Polygon({{x0 + w, z0 + s}, {x0 + w, z1 - n}, {x1 - e, z1 - n}, {x1 - e, z0 + s}}, kStreetStep);
+            loop.points = RoundCorners({{x0 + w, z0 + s}, {x0 + w, z1 - n}, {x1 - e, z1 - n}, {x1 - e, z0 + s}}, kStreetStep);
             lanes.push_back(std::move(loop));
         }
     const float edge = kGridEdge + kLaneWidth * 0.5f;
     LaneLoop perimeter;
     perimeter.name = "perimeter";
-    perimeter.points = Polygon({{edge, edge}, {-edge, edge}, {-edge, -edge}, {edge, -edge}}, kStreetStep);
+    // the south edge's lane runs through the roundabout: a corner of its own there
+    perimeter.points = RoundCorners({{edge, edge}, {-edge, edge}, {-edge, -edge}, {0, -edge}, {edge, -edge}}, kStreetStep);
     lanes.push_back(std::move(perimeter));
     // the Boulevard square's inner lanes (the kerb lanes belong to the block loops): clockwise
     // inside the median line, anticlockwise outside it
@@ -103,7 +136,7 @@ void CityLayout::MakeLanes() {
     // The cross avenues' inner lanes run on over the stubs and the ramps to the ring's lane 1:
     // L3 takes the north and the west, turning back round the roundabout; L4 the east and the south.
     const float inner = kLaneWidth * 0.5f, stub = kGridEdge + 12;
-    const Vec2 roundabout(0, -kGridEdge);
+    const Vec2 roundabout = kRoundabout;
     const std::vector<Vec2> ringLane1 = RingLine(kRingSide - 11.625f, kStreetStep, 5);
     auto rampEnd = [](RampId id) { return RampLane(id).back(); };
     auto rampStart = [](RampId id) { return RampLane(id).front(); };
@@ -122,6 +155,28 @@ void CityLayout::MakeLanes() {
                        RingBetween(ringLane1, rampEnd(EastOn), rampStart(WestOff)), RampLane(WestOff)},
                       kStreetStep);
     lanes.push_back(std::move(l4));
+    // L5 and L6 run on in the cross avenues' kerb lanes to the ring and cross its clockwise
+    // carriageway through the median openings to the anticlockwise lane next to the median. L5
+    // goes out north, comes in from the west, runs east across town, goes out east, comes in from
+    // the north and turns back round the roundabout; L6 goes out west and comes in from the east.
+    const float kerb = KerbLane(RoadClass::Avenue), out1 = kRingSide + 1.5f + 0.75f + kRingLaneWidth * 0.5f;
+    std::vector<Vec2> ringOut1 = RingLine(out1, kStreetStep, 5);
+    std::reverse(ringOut1.begin(), ringOut1.end());
+    const Vec2 northOut(kerb, out1), northIn(-kerb, out1), westIn(-out1, -kerb), westOut(-out1, kerb), eastOut(out1, -kerb),
+        eastIn(out1, kerb);
+    LaneLoop l5;
+    l5.name = "L5";
+    l5.sharesTownLanes = true;
+    l5.points = Chain({{{kerb, -kGridEdge + 55}, northOut}, RingBetween(ringOut1, northOut, westIn), {westIn, eastOut},
+                       RingBetween(ringOut1, eastOut, northIn), {northIn, {-kerb, -kGridEdge + 55}},
+                       Arc(roundabout, 18.75f, 105, 435, 45)},
+                      kStreetStep);
+    lanes.push_back(std::move(l5));
+    LaneLoop l6;
+    l6.name = "L6";
+    l6.sharesTownLanes = true;
+    l6.points = Chain({{eastIn, westOut}, RingBetween(ringOut1, westOut, eastIn)}, kStreetStep);
+    lanes.push_back(std::move(l6));
     // ring lanes: three clockwise on the inner carriageway, three the other way outside
     const float median = 1.5f, margin = 0.75f;
     for (int k = 0; k < 3; ++k) {
@@ -146,6 +201,11 @@ void CityLayout::MakeSpawns() {
     // street loops reaching out over the stubs and ramps spawn only inside the grid
     auto beyondGrid = [](Vec2 p) { return std::max(std::abs(p.x), std::abs(p.y)) > kGridEdge + 10; };
     const float straight = kRingSide - kRingCornerRadius;
+    // ... but those sharing the town's lanes only on the ring straights, clear of the openings
+    auto onRingStraight = [&](Vec2 p) {
+        float across = std::min(std::abs(p.x), std::abs(p.y));
+        return std::max(std::abs(p.x), std::abs(p.y)) > kRingSide && across < straight && across > 30;
+    };
     for (int pass = 0; pass < 2; ++pass) {
         bool highway = pass == 1;
         if (highway) highwayPointsStartIndex = int(spawns.size());
@@ -154,9 +214,10 @@ void CityLayout::MakeSpawns() {
             const auto& pts = lanes[l].points;
             for (size_t k = 0; k < pts.size(); k += highway ? 3 : 4) {
                 Vec2 p = pts[k];
-                if (highway ? (std::abs(p.x) > straight && std::abs(p.y) > straight)
-                            : (nearJunction(p) || glm::length(p - start) < 60 || beyondGrid(p)))
-                    continue;
+                bool skip = highway                   ? std::abs(p.x) > straight && std::abs(p.y) > straight
+                            : lanes[l].sharesTownLanes ? !onRingStraight(p)
+                                                       : nearJunction(p) || glm::length(p - start) < 60 || beyondGrid(p);
+                if (skip) continue;
                 if (InPlot(p, 5)) continue;
                 spawns.push_back({int(l), int(k), highway});
             }

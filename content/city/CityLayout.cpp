@@ -89,12 +89,13 @@ void CityLayout::MakeRoads() {
             RoadClass h = SegmentClass(j, i, j + 1, i);
             roads.push_back({{kBlock * j, kBlock * i}, {kBlock * (j + 1), kBlock * i}, HalfWidth(h), Pavement(h), 0, h});
         }
-    // the cross avenues run on to the ring
+    // the cross avenues run on to the ring, and through the median openings to its far side
     const float inner = kRingSide - 16;
     const float aw = HalfWidth(RoadClass::Avenue);
-    roads.push_back({{0, kGridEdge}, {0, inner}, aw, 0, 2, RoadClass::Avenue});
-    roads.push_back({{kGridEdge, 0}, {inner, 0}, aw, 0, 2, RoadClass::Avenue});
-    roads.push_back({{-kGridEdge, 0}, {-inner, 0}, aw, 0, 2, RoadClass::Avenue});
+    for (Vec2 out : {Vec2(0, 1), Vec2(1, 0), Vec2(-1, 0)}) {
+        roads.push_back({out * kGridEdge, out * inner, aw, 0, 2, RoadClass::Avenue});
+        roads.push_back({out * inner, out * kRingSide, aw, 0, 0, RoadClass::Avenue, false});
+    }
     // the ring: median line, carriageways both sides
     std::vector<Vec2> ring = RingLine(kRingSide, 40, 5);
     for (size_t k = 0; k < ring.size(); ++k)
@@ -111,7 +112,7 @@ void CityLayout::MakeRoads() {
     // the roundabout at the foot of the cross avenue: island r 12, ring 12-21
     for (int k = 0; k < 16; ++k) {
         float a = glm::radians(22.5f * float(k)), b = glm::radians(22.5f * float(k + 1));
-        Vec2 c(0, -kGridEdge);
+        Vec2 c = kRoundabout;
         roads.push_back({c + 16.5f * Vec2(std::cos(a), std::sin(a)), c + 16.5f * Vec2(std::cos(b), std::sin(b)), 4.5f, 0, 0,
                          RoadClass::TwoLane});
     }
@@ -120,6 +121,7 @@ void CityLayout::MakeRoads() {
 }
 
 bool CityLayout::OnRoad(Vec2 p, float margin, bool paved) const {
+    if (glm::length(p - kRoundabout) < kIslandRadius + margin) return false;
     for (const RoadPiece& r : roads) {
         float w = r.halfWidth + (paved ? r.shoulder + r.pavement : 0.f) - margin;
         if (w > 0 && SegmentDistance(p, r.a, r.b) <= w) return true;
@@ -349,7 +351,8 @@ void CityLayout::MakeDressing(uint64_t seed) {
             for (Vec2 o : {Vec2(-50, -50), Vec2(50, -50), Vec2(0, 50)}) slicks.push_back({c + o});
         }
         if (b.district == District::Docks && b.bi == 1)
-            for (Vec2 o : {Vec2(-30, 40), Vec2(0, -45), Vec2(30, 40)}) slicks.push_back({(b.lo + b.hi) * 0.5f + o});
+            // in the lane between the two warehouses and the yards before and behind them
+            for (Vec2 o : {Vec2(-40, 56), Vec2(0, 0), Vec2(40, -56)}) slicks.push_back({(b.lo + b.hi) * 0.5f + o});
     }
     for (float x : {-450.f, -150.f, 150.f, 450.f}) slicks.push_back({{x, -650}});
     for (int k = 0; k < 10; ++k) cones.push_back({-520.f + 5.f * k, -640.f});

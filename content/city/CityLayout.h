@@ -22,6 +22,9 @@ constexpr float kRingCornerRadius = 250;
 constexpr float kLaneWidth = 3.5f;
 constexpr float kRingLaneWidth = 3.75f;
 constexpr float kKerbHeight = 0.12f;
+// The roundabout at the foot of the north-south avenue and its raised island.
+inline const Vec2 kRoundabout{0, -kGridEdge};
+constexpr float kIslandRadius = 12;
 
 enum class RoadClass { TwoLane, Avenue, Ring, Ramp, Quay };
 enum class Ground { Track, Grass, Sand, Offroad, Oil };
@@ -33,6 +36,8 @@ struct RoadPiece {
     float pavement = 0;   // each side, 0 for none
     float shoulder = 0;   // paved, not a lane (ramps, ring)
     RoadClass cls = RoadClass::TwoLane;
+    // false for the median openings: lanes may cross there, on tarmac the ring already lays
+    bool drawn = true;
 };
 
 enum class District { Downtown, Apartments, SmallHouses, Park, Docks, DockYard, Lot };
@@ -58,6 +63,8 @@ struct Block {
 struct LaneLoop {
     std::vector<Vec2> points; // closed: the last links back to the first
     bool highway = false;
+    // In town it runs in lanes the block loops already carry, so its traffic starts out on the ring.
+    bool sharesTownLanes = false;
     std::string name;
 };
 
@@ -118,7 +125,7 @@ public:
     Vec2 garageDoor{14, -240};
 
     // True when p lies on a carriageway (lanes, ramps, ring, quay) at least `margin` inside it;
-    // `paved` counts shoulders and pavements as road too.
+    // `paved` counts shoulders and pavements as road too. The roundabout's island is not road.
     bool OnRoad(Vec2 p, float margin = 0, bool paved = false) const;
     // True when p lies inside a building plot grown by `margin`.
     bool InPlot(Vec2 p, float margin = 0) const;

@@ -62,6 +62,7 @@ Image PaintCityMap() {
     }
     for (const Plot& q : city.plots) p.Rect(q.center - q.half, q.center + q.half, {96, 92, 104, 255});
     for (const RoadPiece& r : city.roads) {
+        if (!r.drawn) continue;
         float w = r.halfWidth + r.shoulder;
         Rgba8 c = r.cls == RoadClass::Ring ? Rgba8{232, 200, 120, 255} : r.cls == RoadClass::Quay ? Rgba8{186, 180, 170, 255}
                                                                                                    : Rgba8{70, 72, 78, 255};

@@ -86,9 +86,15 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
             const Step& next = k + 1 < steps.size() ? steps[k + 1] : steps[0];
             Vec2 nextAt = next.tok == Tok::Start && loop ? next.at * kBlock : Anchor(next, false);
             Vec2 dout = Snap(nextAt - node);
-            bool intoStreet = StreetAt(node - din * 20.f, din) == RoadClass::Avenue &&
-                              StreetAt(node + dout * 20.f, dout) == RoadClass::TwoLane;
-            pts.push_back(loop ? node : node - din * (intoStreet ? 22.f : 18.f));
+            RoadClass in = StreetAt(node - din * 20.f, din);
+            if (loop) {
+                // off an avenue the drifter comes in along its lane, 3.5 m right of the double
+                // line, as from the start; a two-lane street it takes down the middle
+                pts.push_back(in == RoadClass::Avenue ? node + RightOf(din) * 3.5f : node);
+                break;
+            }
+            bool intoStreet = in == RoadClass::Avenue && StreetAt(node + dout * 20.f, dout) == RoadClass::TwoLane;
+            pts.push_back(node - din * (intoStreet ? 22.f : 18.f));
             break;
         }
         case Tok::Ramp: {
@@ -104,7 +110,8 @@ std::vector<Vec2> Build(const std::vector<Step>& steps, bool loop) {
         }
         case Tok::Round: {
             Vec2 c = st.at * kBlock;
-            for (int q = 0; q <= 4; ++q) pts.push_back(Arc(c, 16.5f, 180.f + 45.f * float(q)));
+            // the lane runs straight in and out: the mouths' points would sit on the centre line
+            for (int q = 1; q <= 3; ++q) pts.push_back(Arc(c, 16.5f, 180.f + 45.f * float(q)));
             break;
         }
         case Tok::End: {

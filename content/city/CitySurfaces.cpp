@@ -1,7 +1,6 @@
 #include "content/city/CitySurfaces.h"
 
 #include "engine/vehicle/CarDynamics.h"
-#include "engine/vehicle/SurfaceTable.h"
 
 namespace content::city {
 
@@ -14,15 +13,13 @@ const CitySurfaces& CitySurfaces::Get() {
     return s;
 }
 
-void ApplyCitySurfaces(CarDynamics& car) {
+std::vector<MyPhysicMaterial> CitySurfaceTable() {
     const CitySurfaces& s = CitySurfaces::Get();
-    auto& table = car.surfaceTable.physicMaterials;
-    table.clear();
-    table.push_back(SurfaceTable::Preset(SurfaceType::Track, s.track));
-    table.push_back(SurfaceTable::Preset(SurfaceType::Grass, s.grass));
-    table.push_back(SurfaceTable::Preset(SurfaceType::Sand, s.sand));
-    table.push_back(SurfaceTable::Preset(SurfaceType::Offroad, s.offroad));
-    table.push_back(SurfaceTable::Preset(SurfaceType::Oil, s.oil));
+    return {SurfaceTable::Preset(SurfaceType::Track, s.track), SurfaceTable::Preset(SurfaceType::Grass, s.grass),
+            SurfaceTable::Preset(SurfaceType::Sand, s.sand), SurfaceTable::Preset(SurfaceType::Offroad, s.offroad),
+            SurfaceTable::Preset(SurfaceType::Oil, s.oil)};
 }
+
+void ApplyCitySurfaces(CarDynamics& car) { car.surfaceTable.physicMaterials = CitySurfaceTable(); }
 
 } // namespace content::city

@@ -88,6 +88,10 @@ std::shared_ptr<Texture> MakeTexture(const std::string& name) {
             if (name == "tiles") return Color(0.55f, 0.25f, 0.18f, 1) * ((y % 8 < 1 ? 0.7f : 1.f) * (0.9f + 0.2f * n));
             return Color(0.42f, 0.42f, 0.42f, 1) * (0.85f + 0.3f * n);
         });
+    if (name == "oil") return Paint(128, 14, [&](int, int, float n) {
+            // black with a faint rainbow sheen where the film is thin
+            return Mix(Color(0.03f, 0.03f, 0.04f, 1), Color(0.2f, 0.12f, 0.28f, 1), std::max(0.f, n - 0.55f) * 2.f);
+        });
     return nullptr; // plain white, tinted by the vertices
 }
 

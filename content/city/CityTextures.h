@@ -12,7 +12,7 @@ namespace content::city {
 
 // The shared material of a name: "asphalt", "pavement", "plaza", "grass", "sand", "dirt",
 // "water", "marking", "yellow", "glass", "office", "brick", "render", "siding", "metal",
-// "container", "roof", "tiles", "tinted".
+// "container", "roof", "tiles", "oil", "tinted".
 std::shared_ptr<engine::Material> CityMaterial(const std::string& name);
 // Facade material by the plot's facade number.
 const char* FacadeName(int facade);

@@ -27,6 +27,7 @@
 #include "game/shell/Game.h"
 #include "game/shell/Settings.h"
 #include "game/shell/TakeScreenshot.h"
+#include "game/world/DistanceFog.h"
 #include "game/world/LayersCulling.h"
 #include "game/world/TrafficSpawnPoints.h"
 
@@ -151,6 +152,8 @@ void BuildCity(Scene& scene) {
         if (const city::RouteDef* lap = city::CityLayout::Get().FindRoute(city::RaceType::Sprint, 2))
             cam->AddComponent<CityTour>()->route = lap->points;
     RenderSettings::skybox = Resources::Load<TextureAsset>("Cubemaps/city");
+    // the sky's haze at the horizon: the far city fades into it
+    cam->AddComponent<DistanceFog>()->color = Color(0.66f, 0.71f, 0.77f, 1);
     RenderSettings::ambientLight = Color(0.42f, 0.44f, 0.48f, 1);
     Object* sun = Object::Create("sun");
     sun->SetEulerAngles({48, 35, 0});
@@ -179,6 +182,7 @@ void BuildCity(Scene& scene) {
         return startRef ? startRef->Car() : nullptr;
     });
     scene.CreateObject("TakeScreenshot")->AddComponent<TakeScreenshot>()->saveKey = Key::F12;
+    if (std::getenv("ROADMERE_PLANT_OBJECTS")) city::AddObjectPlanter(cam, world);
     // ROADMERE_CITY_VIEW=map: the full map's picture over the screen (the map screen itself
     // comes with the maps)
     if (const char* v = std::getenv("ROADMERE_CITY_VIEW"); v && !std::strcmp(v, "map")) {

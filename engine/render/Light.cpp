@@ -10,6 +10,9 @@ std::shared_ptr<TextureAsset> RenderSettings::skybox;
 std::shared_ptr<TextureAsset> RenderSettings::defaultReflection;
 Vec3 RenderSettings::fallbackSunDirection = glm::normalize(Vec3(-0.4f, -0.75f, 0.5f));
 Color RenderSettings::fallbackSunColor{1.f, 0.96f, 0.9f, 1.f};
+bool RenderSettings::fog = false;
+Color RenderSettings::fogColor{0.5f, 0.5f, 0.5f, 1.f};
+float RenderSettings::fogStartDistance = 0, RenderSettings::fogEndDistance = 300;
 
 void RenderSettings::Reset() {
     ambientLight = {0.32f, 0.34f, 0.38f, 1.f};
@@ -17,6 +20,9 @@ void RenderSettings::Reset() {
     defaultReflection.reset();
     fallbackSunDirection = glm::normalize(Vec3(-0.4f, -0.75f, 0.5f));
     fallbackSunColor = {1.f, 0.96f, 0.9f, 1.f};
+    fog = false;
+    fogColor = {0.5f, 0.5f, 0.5f, 1.f};
+    fogStartDistance = 0, fogEndDistance = 300;
 }
 
 Vec3 Light::Direction() const { return GetObject() ? GetObject()->Forward() : Vec3(0, 0, 1); }

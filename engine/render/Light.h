@@ -41,6 +41,10 @@ struct RenderSettings {
     // Sun used when no Light exists: direction it travels and colour.
     static Vec3 fallbackSunDirection;
     static Color fallbackSunColor;
+    // Linear distance fog in the lit and unlit built-in shaders, worked out per vertex.
+    static bool fog;
+    static Color fogColor;
+    static float fogStartDistance, fogEndDistance;
     static void Reset();
 };
 

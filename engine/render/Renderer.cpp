@@ -169,6 +169,10 @@ void SetFrameUniforms(Shader& s, const PassView& v) {
     }
     glUniform3fv(s.BuiltinLocation(kBuiltinFillDir), Light::kMaxFills, glm::value_ptr(fillDir[0]));
     glUniform3fv(s.BuiltinLocation(kBuiltinFillColor), Light::kMaxFills, glm::value_ptr(fillColor[0]));
+    const Color& fog = RenderSettings::fogColor;
+    glUniform3f(s.BuiltinLocation(kBuiltinFogColor), fog.r, fog.g, fog.b);
+    if (RenderSettings::fog) glUniform2f(s.BuiltinLocation(kBuiltinFogRange), RenderSettings::fogStartDistance, RenderSettings::fogEndDistance);
+    else glUniform2f(s.BuiltinLocation(kBuiltinFogRange), 0, 0);
 }
 
 void DrawSky(const PassView& v) {

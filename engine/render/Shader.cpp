@@ -28,7 +28,7 @@ std::vector<Shader*>& Registry() {
 
 const char* const kBuiltinNames[kBuiltinCount] = {"u_Model",   "u_ViewProj", "u_NormalMatrix", "u_CameraPos",
                                                   "u_SunDir", "u_SunColor", "u_Ambient", "u_FillDir",
-                                                  "u_FillColor"};
+                                                  "u_FillColor", "u_FogColor", "u_FogRange"};
 
 GLuint Compile(GLenum type, const char* src, const std::string& shaderName) {
     GLuint s = glCreateShader(type);

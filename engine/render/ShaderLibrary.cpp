@@ -24,13 +24,18 @@ layout(location = 3) in vec4 a_Color;
 uniform mat4 u_Model;
 uniform mat4 u_ViewProj;
 uniform mat3 u_NormalMatrix;
+uniform vec3 u_CameraPos;
+uniform vec2 u_FogRange;
 out vec3 v_WorldPos;
 out vec3 v_Normal;
 out vec2 v_UV;
 out vec4 v_Color;
+out float v_Fog; // 1 clear, 0 all fog
 void main() {
     vec4 world = u_Model * vec4(a_Position, 1.0);
     v_WorldPos = world.xyz;
+    float span = u_FogRange.y - u_FogRange.x;
+    v_Fog = span > 0.0 ? clamp((u_FogRange.y - length(world.xyz - u_CameraPos)) / span, 0.0, 1.0) : 1.0;
     v_Normal = u_NormalMatrix * a_Normal;
     v_UV = a_UV;
     v_Color = a_Color;
@@ -55,7 +60,9 @@ in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
 in vec4 v_Color;
+in float v_Fog;
 uniform vec3 u_CameraPos;
+uniform vec3 u_FogColor;
 uniform vec3 u_SunDir;
 uniform vec3 u_SunColor;
 uniform vec3 u_Ambient;
@@ -67,6 +74,7 @@ vec3 Diffuse(vec3 n) {
     for (int i = 0; i < 2; ++i) c += u_FillColor[i] * max(dot(n, u_FillDir[i]), 0.0);
     return c;
 }
+vec3 Fogged(vec3 c) { return mix(u_FogColor, c, v_Fog); }
 )";
 
 // The car paint. Finish properties, as the paint menu's finishes use them:
@@ -134,14 +142,14 @@ void main() {
     vec3 colour = PaintBase(f.base.rgb, f.nv);
     vec4 decal = texture(_DecalTexMiddle, v_UV);
     colour = mix(colour, decal.rgb, decal.a);
-    o_Color = vec4(Finish(colour, f.n, f.v, f.nv), f.base.a);
+    o_Color = vec4(Fogged(Finish(colour, f.n, f.v, f.nv)), f.base.a);
 }
 )";
 
 const char* kCarOffsetFragment = R"(
 void main() {
     Surface f = SurfaceHere();
-    o_Color = vec4(Finish(PaintBase(f.base.rgb, f.nv), f.n, f.v, f.nv), f.base.a);
+    o_Color = vec4(Fogged(Finish(PaintBase(f.base.rgb, f.nv), f.n, f.v, f.nv)), f.base.a);
 }
 )";
 
@@ -192,7 +200,7 @@ void main() {
     colour = mix(colour, picture.rgb, picture.a);
     vec4 up = texture(_DecalTexUp, v_UV);
     colour = mix(colour, up.rgb, up.a);
-    o_Color = vec4(Finish(colour, f.n, f.v, f.nv), f.base.a);
+    o_Color = vec4(Fogged(Finish(colour, f.n, f.v, f.nv)), f.base.a);
 }
 )";
 
@@ -201,7 +209,7 @@ uniform vec4 _Color;
 uniform sampler2D _MainTex;
 void main() {
     vec4 c = _Color * texture(_MainTex, v_UV) * v_Color;
-    o_Color = vec4(c.rgb * Diffuse(normalize(v_Normal)), c.a);
+    o_Color = vec4(Fogged(c.rgb * Diffuse(normalize(v_Normal))), c.a);
 }
 )";
 
@@ -217,17 +225,22 @@ void main() {
     float fresnel = 0.08 + 0.6 * pow(1.0 - clamp(abs(dot(n, v)), 0.0, 1.0), 4.0);
     vec3 env = texture(_Cube, reflect(-v, n)).rgb;
     vec3 rgb = c.rgb * Diffuse(n) + env * fresnel;
-    o_Color = vec4(rgb, clamp(c.a + fresnel * 0.5, 0.0, 1.0));
+    o_Color = vec4(Fogged(rgb), clamp(c.a + fresnel * 0.5, 0.0, 1.0));
 }
 )";
 
 const char* kUnlitFragment = R"(
 in vec2 v_UV;
 in vec4 v_Color;
+in float v_Fog;
+uniform vec3 u_FogColor;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 layout(location = 0) out vec4 o_Color;
-void main() { o_Color = _Color * texture(_MainTex, v_UV) * v_Color; }
+void main() {
+    vec4 c = _Color * texture(_MainTex, v_UV) * v_Color;
+    o_Color = vec4(mix(u_FogColor, c.rgb, v_Fog), c.a);
+}
 )";
 
 const char* kBlobShadowFragment = R"(

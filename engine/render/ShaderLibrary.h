@@ -15,6 +15,8 @@ enum ShaderBuiltin {
     kBuiltinAmbient,     // vec3 u_Ambient
     kBuiltinFillDir,     // vec3 u_FillDir[2]: towards each fill light
     kBuiltinFillColor,   // vec3 u_FillColor[2]: black when there is no such light
+    kBuiltinFogColor,    // vec3 u_FogColor
+    kBuiltinFogRange,    // vec2 u_FogRange: linear fog from x to y metres; no fog when y <= x
     kBuiltinCount
 };
 

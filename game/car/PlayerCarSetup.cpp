@@ -14,6 +14,7 @@
 #include "game/records/PlayerData.h"
 #include "game/shell/Settings.h"
 #include "game/world/GameLayers.h"
+#include "game/world/GroundSurfaces.h"
 
 using namespace engine;
 
@@ -53,6 +54,7 @@ PlayerCar PlayerCarSetup::SetUp(Object* car, const PlayerCarOptions& o) {
     if (!controller) return out;
     auto* drivetrain = car->GetComponent<Drivetrain>();
     controller->onlyView = false;
+    GroundSurfaces::ApplyTo(car);
 
     auto* input = car->GetComponent<AxisCarController>();
     if (!input) input = car->AddComponent<AxisCarController>();

@@ -11,6 +11,7 @@
 #include "game/city/AIController.h"
 #include "game/city/RivalChoice.h"
 #include "game/records/CarParams.h"
+#include "game/world/GroundSurfaces.h"
 #include "game/world/WayPoint.h"
 
 #include <algorithm>
@@ -94,6 +95,7 @@ std::vector<RaceRival> MakeComputerRivals(const RaceRivalsRequest& req) {
         Object* car = Object::Instantiate(model->Root(), holder.Get());
         car->SetName(name);
         ConvertToRival(car, material);
+        GroundSurfaces::ApplyTo(car);
         if (auto* d = car->GetComponent<Drivetrain>()) d->powerMultiplier = d->defaultPower = recipe.powerMultiplier;
         Ref<RivalTuning> tuning;
         if (Object* body = car->Find("car_body")) tuning = body->GetComponent<RivalTuning>();

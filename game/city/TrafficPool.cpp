@@ -12,6 +12,7 @@
 #include "game/city/WayHelper.h"
 #include "game/records/CarParams.h"
 #include "game/world/GameLayers.h"
+#include "game/world/GroundSurfaces.h"
 #include "game/world/Helper.h"
 #include "game/world/TrafficSpawnPoints.h"
 
@@ -46,6 +47,7 @@ TrafficController* MakeTrafficCar(Object* root, int id) {
     t->mask = TrafficMask();
     t->UseModelRayPoints(root);
     root->AddComponent<TrafficPaint>()->TakeOwnPaint();
+    GroundSurfaces::ApplyTo(root);
     Helper::SetLayer(root, GameLayers::Traffic, true);
     return t;
 }

@@ -22,7 +22,8 @@ bool AllAlong(Vec2 a, Vec2 b, F&& ok) {
 
 TEST(CityLanes, EveryLoopClosesAlongTheCarriagewayWithLinksOfAtLeastSixMetres) {
     const CityLayout& city = CityLayout::Get();
-    ASSERT_GE(city.lanes.size(), 75u);
+    // 64 block loops, the perimeter, two on the Boulevard, L3 to L6 and six on the ring
+    ASSERT_EQ(city.lanes.size(), 77u);
     for (const LaneLoop& loop : city.lanes) {
         ASSERT_GE(loop.points.size(), 4u) << loop.name;
         for (size_t k = 0; k < loop.points.size(); ++k) {
@@ -48,7 +49,9 @@ TEST(CityLanes, TrafficKeepsRightSoBlockLoopsTurnRightAndRingLanesRunWithTheirCa
         bool inner = glm::length(loop.points[0]) < glm::length(Vec2(kRingSide)) && loop.highway
                          ? std::max(std::abs(loop.points[0].x), std::abs(loop.points[0].y)) < kRingSide
                          : false;
-        if (loop.name == "perimeter" || loop.name == "boulevard out") EXPECT_FALSE(clockwise) << loop.name;
+        // L5 and L6 turn left onto the anticlockwise carriageway and back
+        if (loop.name == "perimeter" || loop.name == "boulevard out" || loop.name == "L5" || loop.name == "L6")
+            EXPECT_FALSE(clockwise) << loop.name;
         else if (loop.highway) EXPECT_EQ(clockwise, inner) << loop.name;
         else EXPECT_TRUE(clockwise) << loop.name;
     }
@@ -66,7 +69,7 @@ bool LaneCovered(const CityLayout& city, Vec2 p, Vec2 dir) {
     return false;
 }
 
-TEST(CityLanes, EveryAvenueLaneAndEveryRampCarriesTrafficInItsDirection) {
+TEST(CityLanes, EveryAvenueLaneStubKerbLaneAndRampCarriesTrafficInItsDirection) {
     const CityLayout& city = CityLayout::Get();
     // every grid segment of the avenues (the cross and the Boulevard square), between the junctions
     for (int i = -kNodes; i <= kNodes; ++i)
@@ -85,6 +88,15 @@ TEST(CityLanes, EveryAvenueLaneAndEveryRampCarriesTrafficInItsDirection) {
                         EXPECT_TRUE(LaneCovered(city, p - right * off, -along)) << p.x << "," << p.y << " lane " << -off;
                     }
             }
+    // the stubs from the grid's edge to the ring (north, east, west): both kerb lanes, up to the
+    // median opening
+    for (Vec2 out : {Vec2(0, 1), Vec2(1, 0), Vec2(-1, 0)}) {
+        Vec2 right(out.y, -out.x);
+        for (float t = kGridEdge + 10; t <= kRingSide - 20; t += 10) {
+            EXPECT_TRUE(LaneCovered(city, out * t + right * 5.25f, out)) << "stub " << out.x << "," << out.y << " out at " << t;
+            EXPECT_TRUE(LaneCovered(city, out * t - right * 5.25f, -out)) << "stub " << out.x << "," << out.y << " in at " << t;
+        }
+    }
     for (int r = 0; r < 6; ++r) {
         const Ramp& ramp = kRamps[r];
         float a = glm::radians((ramp.a0 + ramp.a1) * 0.5f);
@@ -144,10 +156,7 @@ TEST(CityRoutes, FifteenRoutesOnTheRoadsWithTheDesignedLengths) {
         ++counts[int(r.type)];
         std::string id = RaceTypeName(r.type) + " " + std::to_string(r.index) + " " + r.name;
         float len = MeasuredLength(r);
-        // The drift loops turn on the crossings themselves; Downtown Cross comes out 1.2 % short of
-        // the design's figure, so drifts get 1.5 %.
-        float tolerance = r.type == RaceType::Drift ? 0.015f : 0.01f;
-        EXPECT_NEAR(len, r.designLength, tolerance * r.designLength) << id;
+        EXPECT_NEAR(len, r.designLength, 0.01f * r.designLength) << id;
         // Way points stand on the road; the links between them cut the corners, and the
         // driven path is checked by the follower that drives every route.
         for (size_t k = 0; k < r.points.size(); ++k) EXPECT_TRUE(city.OnRoad(r.points[k], 0.5f, true)) << id << " point " << k;

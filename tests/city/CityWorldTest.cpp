@@ -6,7 +6,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "content/city/CitySurfaces.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/FixedJoint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/world/CityObject.h"
 #include "game/world/WayPoint.h"
@@ -76,6 +80,42 @@ TEST(CityWorld, AKnockedLampStaysDownWhileThePlayerIsNearAndStandsAgainAt200Metr
     EXPECT_FALSE(obj->IsKnockedOver());
     EXPECT_LT(glm::length(lamp->Position() - home), 0.05f);
     EXPECT_NE(lamp->GetComponent<FixedJoint>(), nullptr);
+}
+
+// The ground a tyre finds under p: its height and its physics material.
+struct GroundAt {
+    float y = -1;
+    const PhysicMaterial* material = nullptr;
+};
+GroundAt Probe(Vec2 p) {
+    RaycastHit h;
+    GroundAt g;
+    if (!Physics::Raycast({p.x, 10, p.y}, {0, -1, 0}, h, 20)) return g;
+    g.y = h.point.y;
+    if (h.triangleIndex >= 0) g.material = static_cast<MeshCollider*>(h.collider)->MaterialOfTriangle(h.triangleIndex).get();
+    else if (h.collider) g.material = h.collider->material.get();
+    return g;
+}
+
+TEST(CityWorld, TheRoundaboutHasARaisedSolidIslandInsideItsRing) {
+    CityScene s(false);
+    const CitySurfaces& surf = CitySurfaces::Get();
+    struct Case { const char* where; Vec2 at; float y; const PhysicMaterial* material; };
+    const Case cases[] = {
+        {"island lawn", kRoundabout + Vec2(6, 3), kKerbHeight + 0.03f, surf.grass.get()},
+        {"island kerb", kRoundabout + Vec2(0, -11.5f), kKerbHeight, surf.track.get()},
+        {"roundabout ring", kRoundabout + Vec2(0, -16.5f), 0.02f, surf.track.get()},
+        {"island planter", kRoundabout, 1.2f, nullptr},
+        {"carriageway", {6.5f, 40}, 0.02f, surf.track.get()},
+        {"pavement", {7.5f, 40}, kKerbHeight, surf.track.get()},
+    };
+    for (const Case& c : cases) {
+        GroundAt g = Probe(c.at);
+        EXPECT_NEAR(g.y, c.y, 0.005f) << c.where;
+        if (c.material) {
+            EXPECT_EQ(g.material, c.material) << c.where;
+        }
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
@@ -19,6 +21,7 @@
 #include "game/world/GroupObjects.h"
 #include "game/world/SetObjectToGround.h"
 #include "game/world/LayersCulling.h"
+#include "game/world/PlantObjects.h"
 #include "game/world/RemoveBrokenObject.h"
 #include "game/world/SetTrees.h"
 #include "game/world/SimpleShadow.h"
@@ -257,6 +260,105 @@ TEST(SetObjectToGround, DropsObjectsOntoTheGroundOnlyAndLeansThemWithIt) {
     EXPECT_NEAR(bench->Position().y, 1.f + 1.f / std::cos(glm::radians(10.f)) + 0.1f, 0.005f); // the hill's top at x = 0
     EXPECT_NEAR(bench->Position().x, 0.f, 1e-4f);
     EXPECT_NEAR(QuatAngle(bench->Rotation(), FromToRotation({0, 1, 0}, hill->Up()) * AngleAxis(40, {0, 1, 0})), 0.f, 0.5f);
+}
+
+// One frame with these keys pressed (and released on the next).
+void Press(Runtime& rt, std::initializer_list<Key> keys) {
+    for (Key k : keys) Input::InjectKey(k, true);
+    rt.Step(0.02f);
+    for (Key k : keys) Input::InjectKey(k, false);
+    rt.Step(0.02f);
+}
+
+TEST(PlantObjects, KeysChooseAndPlaceTemplatesAndFencesGoDownAsChainsOnTheGround) {
+    World w;
+    w.rt.SetFrameStartHook([] { Input::BeginFrame(0.02f); });
+    Input::Reset();
+    Screen::SetSizeForTests(800, 600);
+    Object* ground = Object::Create("ground");
+    ground->AddComponent<BoxCollider>()->size = {200, 2, 200}; // top at y 1
+    Object* canopy = Object::Create("canopy"); // hit first, but not ground
+    canopy->SetPosition({10, 20, 5});
+    canopy->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    Object* lamp = Object::Create("lamp");
+    Object* fence = Object::Create("1_fence");
+    Object::Create("next", fence)->SetLocalPosition({0, 0, 4}); // where the next piece joins
+    for (Object* t : {lamp, fence}) t->SetActive(false);
+    Object* eye = Object::Create("eye");
+    eye->AddComponent<Camera>();
+    eye->SetPosition({10, 50, 5});
+    eye->SetEulerAngles({90, 0, 0}); // straight down
+    auto* plant = eye->AddComponent<PlantObjects>();
+    plant->templates = {lamp, fence};
+    plant->allowedToRaycast = {ground};
+    plant->selectedTemplateText = Object::Create("selected")->AddComponent<Text>();
+    plant->objectsInfoText = Object::Create("info")->AddComponent<Text>();
+    w.rt.Step(0.02f);
+    ASSERT_NE(plant->curObject.Get(), nullptr);
+    EXPECT_EQ(plant->curObject->Name(), "lamp");
+    EXPECT_EQ(plant->selectedTemplateText->text, "0 - lamp");
+    EXPECT_FALSE(plant->objectsInfoText->GetObject()->ActiveSelf());
+
+    // the left button brings it to the ground under the pointer, past the canopy
+    Input::InjectMouseButton(0, true, {400, 300});
+    w.rt.Step(0.02f);
+    Input::InjectMouseButton(0, false, {400, 300});
+    w.rt.Step(0.02f);
+    EXPECT_NEAR(glm::length(plant->curObject->Position() - Vec3(10, 1, 5)), 0.f, 0.01f);
+    Press(w.rt, {Key::A});
+    ASSERT_EQ(plant->objects.size(), 1u);
+    EXPECT_EQ(plant->objects[0]->Name(), "lamp");
+    EXPECT_NE(plant->curObject.Get(), plant->objects[0].Get());
+    EXPECT_NEAR(glm::length(plant->curObject->Position() - Vec3(10, 1, 5)), 0.f, 0.01f) << "the next starts where it went down";
+
+    // "." takes the fence: a chain of three pieces after "=" twice, each at the last one's next point
+    Press(w.rt, {Key('.')});
+    EXPECT_EQ(plant->selectedTemplateText->text, "1 - 1_fence");
+    EXPECT_TRUE(plant->multipleObjectsMode);
+    EXPECT_TRUE(plant->objectsInfoText->GetObject()->ActiveSelf());
+    Press(w.rt, {Key('=')});
+    Press(w.rt, {Key('=')});
+    EXPECT_EQ(plant->objectsInfoText->text, "Count: 3; size: 1");
+    Object* chain = plant->curObject.Get();
+    ASSERT_EQ(chain->Name(), "fence");
+    ASSERT_EQ(chain->ChildCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(glm::length(chain->GetChild(i)->Position() - Vec3(10, 1, 5 + 4.f * float(i))), 0.f, 0.01f) << "piece " << i;
+    // Ctrl and a right drag of 360 px spread the chain by 90 degrees: piece i turns 30 (i + 1)
+    Input::InjectMouseMove({100, 300});
+    w.rt.Step(0.02f);
+    Input::InjectKey(Key::LeftCtrl, true);
+    Input::InjectMouseButton(1, true, {100, 300});
+    w.rt.Step(0.02f);
+    Input::InjectMouseMove({460, 300});
+    w.rt.Step(0.02f);
+    Input::InjectMouseButton(1, false, {460, 300});
+    Input::InjectKey(Key::LeftCtrl, false);
+    w.rt.Step(0.02f);
+    EXPECT_NEAR(plant->objectsAngle, 90.f, 0.01f);
+    EXPECT_NEAR(plant->angle, 0.f, 0.01f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(QuatAngle(chain->GetChild(i)->Rotation(), AngleAxis(30.f * float(i + 1), {0, 1, 0})), 0.f, 0.1f) << "piece " << i;
+    // put down, the next fence goes on from the last piece's next point
+    Press(w.rt, {Key::A});
+    ASSERT_EQ(plant->objects.size(), 2u);
+    Vec3 joint = chain->GetChild(2)->Find("next")->Position();
+    EXPECT_NEAR(glm::length(plant->curObject->Position() - Vec3(joint.x, 1, joint.z)), 0.f, 0.01f);
+    // R straightens; "[" and "-" never go below one; while Alt is held nothing happens
+    Press(w.rt, {Key::R});
+    EXPECT_EQ(plant->objectsAngle, 0.f);
+    Press(w.rt, {Key('[')});
+    for (int k = 0; k < 4; ++k) Press(w.rt, {Key('-')});
+    EXPECT_EQ(plant->objectsInfoText->text, "Count: 1; size: 1");
+    Input::InjectKey(Key::LeftAlt, true);
+    Press(w.rt, {Key::A});
+    Input::InjectKey(Key::LeftAlt, false);
+    w.rt.Step(0.02f);
+    EXPECT_EQ(plant->objects.size(), 2u);
+    plant->DeleteLast();
+    ASSERT_EQ(plant->objects.size(), 1u);
+    Screen::SetSizeForTests(0, 0);
+    Input::Reset();
 }
 
 TEST(GUITexturesScroll, AFingerOnAButtonDragsAndFlingsTheStripWithinItsLimits) {

@@ -1,6 +1,7 @@
 #include "RenderFixture.h"
 
 #include "engine/core/Files.h"
+#include "game/world/DistanceFog.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,39 @@ TEST_F(Draw, ColouredQuadCoversItsPixelsOnly) {
     cam->GetObject()->SetEulerAngles(Vec3(0, 180, 0));
     cam->Render();
     EXPECT_TRUE(Near(Pixel(*cam, 32, 32), Color(0, 0, 0)));
+}
+
+TEST_F(Draw, DistanceFogTintsFarSurfacesLitOrNotAndGoesWithItsComponent) {
+    Camera* cam = MakeCamera(64);
+    auto white = Material::Create("Unlit", "white");
+    auto lit = Material::Create("Diffuse", "lit");
+    MakeQuad(white, Vec3(-1, 0, 0), 2.f); // the left half
+    MakeQuad(lit, Vec3(1, 0, 0), 2.f);    // the right half
+    cam->Render();
+    const Color litAlone = Pixel(*cam, 48, 32);
+    EXPECT_TRUE(Near(Pixel(*cam, 16, 32), Color(1, 1, 1)));
+
+    Object* weather = Object::Create("weather");
+    auto* fog = weather->AddComponent<DistanceFog>();
+    fog->color = Color(1, 0, 0, 1);
+    fog->startDistance = 1, fog->endDistance = 2; // both quads wholly past it
+    fog->OnEnable();
+    cam->Render();
+    EXPECT_TRUE(Near(Pixel(*cam, 16, 32), Color(1, 0, 0)));
+    EXPECT_TRUE(Near(Pixel(*cam, 48, 32), Color(1, 0, 0)));
+    // part way in: the quad's corners are 2.2 and 3 m off, a half to 0.4 clear of fog ending at 5 m
+    fog->startDistance = 0, fog->endDistance = 5;
+    fog->OnEnable();
+    cam->Render();
+    Color part = Pixel(*cam, 16, 32);
+    EXPECT_NEAR(part.r, 1, 0.02f);
+    EXPECT_GT(part.g, 0.35f);
+    EXPECT_LT(part.g, 0.6f);
+    // gone with its object: the next scene starts clear
+    Object::DestroyImmediate(weather);
+    cam->Render();
+    EXPECT_TRUE(Near(Pixel(*cam, 16, 32), Color(1, 1, 1)));
+    EXPECT_TRUE(Near(Pixel(*cam, 48, 32), litAlone));
 }
 
 TEST_F(Draw, MirroredObjectsShowTheSameSideAsTheirOriginal) {

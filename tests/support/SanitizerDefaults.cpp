@@ -7,3 +7,9 @@
 extern "C" const char* __asan_default_options() {
     return "max_allocation_size_mb=256:intercept_tls_get_addr=0";
 }
+
+// Mesa's software driver keeps a few small blocks of its own past the context's end, now and then
+// (seen from a texture-heavy render test); they are the driver's, not ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n";
+}

@@ -38,9 +38,13 @@ std::string Seconds(float s) {
 } // namespace
 
 PlayRunner::PlayRunner(std::vector<PlayAction> actions, std::string scriptName, std::string startScene,
-                       const engine::Window& window, std::FILE* listOut)
+                       const engine::Window& window, std::FILE* listOut, bool quitAtEnd)
     : actions_(std::move(actions)), scriptName_(std::move(scriptName)), startScene_(std::move(startScene)),
-      events_(window), listOut_(listOut) {}
+      events_(window), listOut_(listOut), quitAtEnd_(quitAtEnd) {}
+
+void PlayRunner::Queue(std::vector<PlayAction> more) {
+    for (PlayAction& a : more) actions_.push_back(std::move(a));
+}
 
 std::vector<PlayAction> PlayRunner::ListControlsScript() {
     PlayAction wait;
@@ -68,7 +72,7 @@ void PlayRunner::BeforeEvents() {
             verb == PlayVerb::Key)
             return;
     }
-    Finish();
+    if (quitAtEnd_) Finish();
 }
 
 float PlayRunner::SinceStart() const { return float(Time::UnscaledNow() - startGame_); }
@@ -224,7 +228,9 @@ void PlayRunner::List() {
 
 void PlayRunner::AfterDraw() {
     drawn_.scene = SceneManager::ActiveSceneName();
-    Game* game = Game::Find();
+    // kept: finding it searches the whole scene, which in the city is a large one
+    if (!game_) game_ = Game::Find();
+    Game* game = game_.Get();
     bool loading = game && (game->isLevelLoading || (game->loadingCanvas && game->loadingCanvas->ActiveSelf()));
     drawn_.ready = !loading;
     drawn_.consent = game && game->consentScreen && game->consentScreen->ActiveInHierarchy();
@@ -258,6 +264,13 @@ void PlayRunner::Fail(const std::string& message) {
         where = a.line > 0 ? scriptName_ + ":" + std::to_string(a.line) + ": " + a.source : a.source;
     }
     Log::Error(where + ": " + message);
+    failed_ = true;
+    events_.Quit();
+}
+
+void PlayRunner::Abort(const std::string& message) {
+    if (failed_) return;
+    Log::Error(scriptName_ + ": " + message);
     failed_ = true;
     events_.Quit();
 }

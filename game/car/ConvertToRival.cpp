@@ -37,6 +37,8 @@ void Hide(Object* root, const char* path) {
     if (Object* o = root->Find(path)) o->SetActive(false);
 }
 
+} // namespace
+
 std::uint32_t RivalMask() {
     std::uint32_t m = 1u << 0;
     for (int l : {GameLayers::Trees, GameLayers::Highrises, GameLayers::Apartments, GameLayers::SmallHouses,
@@ -45,8 +47,6 @@ std::uint32_t RivalMask() {
         m |= 1u << l;
     return m;
 }
-
-} // namespace
 
 void RemovePlayerCarParts(Object* body) {
     Drop<Car>(body);

@@ -3,12 +3,16 @@
 // the computer drives: tuned suspension and brakes, an AIController in place of the player's
 // controls, no save or paint parts, the layer "Opponent" and the rival paint on every body
 // panel. The looks are put on by RivalTuning when the car takes the road.
+#include <cstdint>
 #include <memory>
 
 namespace engine {
 class Object;
 class Material;
 } // namespace engine
+
+// The layers a rival's obstacle rays see.
+std::uint32_t RivalMask();
 
 void ConvertToRival(engine::Object* carRoot, const std::shared_ptr<engine::Material>& rivalMaterial);
 

@@ -194,15 +194,16 @@ void Autoplay::ChooseOffer() {
         // The race's panel opens beside its point, as tall as a third of the screen: a point
         // near the top or bottom is first dragged (with the map) towards the middle.
         const float off = float(Screen::Height()) * 0.5f - found->point.y;
-        if (!mapDragged_ && std::abs(off) > kCentredPixels) {
+        if (k != centredPoint_ && std::abs(off) > kCentredPixels) {
             const long x = std::lround(found->point.x - kDragAside);
             const long y = std::lround(float(Screen::Height()) - 1 - found->point.y);
             Play("drag " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x) + " " +
                  std::to_string(y - std::lround(off)) + " 0.3");
-            mapDragged_ = true;
+            // (the map may not move that far; it is tapped where it ends up)
+            centredPoint_ = k;
             return;
         }
-        mapDragged_ = false;
+        centredPoint_ = -1;
         Play("tap " + point + "\ntap StartRace");
         Enter(Stage::Starting);
         return;

@@ -55,7 +55,7 @@ private:
     std::chrono::steady_clock::time_point stageWall_ = std::chrono::steady_clock::now();
     double raceStartedAt_ = 0;
     int dealerIndex_ = -1, dealerSteps_ = 0;
-    bool mapDragged_ = false;
+    int centredPoint_ = -1; // the race point last dragged towards the middle
     std::chrono::steady_clock::time_point lastDrawn_{};
     engine::Ref<CityMain> city_;
     RaceAutopilot autopilot_;

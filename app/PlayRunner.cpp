@@ -259,8 +259,9 @@ void PlayRunner::GameQuit(const std::string& reason) {
 
 void PlayRunner::Fail(const std::string& message) {
     std::string where = scriptName_;
-    if (!actions_.empty()) {
-        const PlayAction& a = actions_[std::min(current_, actions_.size() - 1)];
+    // (between lines, as a session waiting for more is, only the name is given)
+    if (current_ < actions_.size()) {
+        const PlayAction& a = actions_[current_];
         where = a.line > 0 ? scriptName_ + ":" + std::to_string(a.line) + ": " + a.source : a.source;
     }
     Log::Error(where + ": " + message);

@@ -3,6 +3,7 @@
 #include "app/PlayRunner.h"
 #include "app/PlayScript.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -21,6 +22,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 using namespace engine;
 
@@ -33,6 +35,11 @@ constexpr float kSettleSeconds = 60;
 constexpr float kCentredPixels = 60;
 // Drags start this far left of the point, on the map itself rather than on the point.
 constexpr float kDragAside = 60;
+// A racing car that has come no nearer the finish by this many metres in this many game
+// seconds is stuck.
+constexpr float kHeadwayMetres = 20;
+constexpr double kStuckSeconds = 45;
+constexpr int kMaxRestarts = 2;
 
 // The whole number a label shows ("$ 19000" -> 19000), -1 when it shows none.
 long long ShownNumber(const Text* t) {
@@ -132,11 +139,16 @@ void Autoplay::BeforeEvents() {
                 runner_.Abort("the race has no player car or no start point");
                 return;
             }
-            raceStartedAt_ = Time::Now();
-            Enter(Stage::Racing);
+            restarts_ = 0;
+            BeginRacing();
         } else if (StageWallSeconds() > kSettleSeconds) {
             runner_.Abort("no race began after StartRace was tapped");
         }
+        return;
+    case Stage::Restarting:
+        // the race is back on its grid: the driver heads for its first point again
+        if (city && city->loadedRace && autopilot_.TakeWheel(*city->loadedRace)) BeginRacing();
+        else runner_.Abort("the race was gone after its restart");
         return;
     case Stage::Racing: return;
     case Stage::Results:
@@ -211,6 +223,12 @@ void Autoplay::ChooseOffer() {
     runner_.Abort("no race offer could be tapped on the map");
 }
 
+void Autoplay::BeginRacing() {
+    raceStartedAt_ = headwayAt_ = Time::Now();
+    bestDist_ = std::numeric_limits<float>::max();
+    Enter(Stage::Racing);
+}
+
 void Autoplay::Racing(CityMain& city) {
     Race* race = city.loadedRace.Get();
     autopilot_.Follow(race);
@@ -226,7 +244,27 @@ void Autoplay::Racing(CityMain& city) {
         runner_.Abort("the race was dropped before it finished");
         return;
     }
-    if (Time::Now() - raceStartedAt_ > double(RaceTimeLimit(*race))) {
+    // The rivals' driver now and then wedges a car where it cannot get out; a player would
+    // restart the race from the pause menu, and so does the session, a few times at most.
+    const double now = Time::Now();
+    const float dist = race->DistToFinish();
+    if (!race->isStarted) {
+        bestDist_ = race->raceLength;
+        headwayAt_ = now;
+    } else if (dist < bestDist_ - kHeadwayMetres) {
+        bestDist_ = dist;
+        headwayAt_ = now;
+    } else if (now - headwayAt_ > kStuckSeconds && restarts_ < kMaxRestarts) {
+        ++restarts_;
+        const int done = race->raceLength > 0 ? int((1 - dist / race->raceLength) * 100) : 0;
+        Log::Warning("autoplay: no headway for " + std::to_string(int(kStuckSeconds)) + " s at " +
+                     std::to_string(done) + "% of race " + race_rules::TypeName(race->raceType) + " " +
+                     std::to_string(race->raceID) + ": restarting it");
+        Play("tap PauseButton\ntap RestartButton");
+        Enter(Stage::Restarting);
+        return;
+    }
+    if (now - raceStartedAt_ > double(RaceTimeLimit(*race))) {
         const int done = race->raceLength > 0 ? int((1 - race->DistToFinish() / race->raceLength) * 100) : 0;
         runner_.Abort("race " + std::string(race_rules::TypeName(race->raceType)) + " " +
                       std::to_string(race->raceID) + " did not finish within " +

@@ -4,7 +4,8 @@
 // car the dealer shows that the money covers and the level opens, goes from the garage to the
 // city, opens the map, takes the first race offer shown and starts it; the rivals' driver then
 // drives the player's car through the race. Each finished race prints one line, then the results'
-// "next" closes it and the next offer is taken, until the asked number of races is done.
+// "next" closes it and the next offer is taken, until the asked number of races is done. A car
+// stuck for long is raced again through the pause menu's restart.
 #include "app/RaceAutopilot.h"
 #include "engine/core/Ref.h"
 
@@ -40,11 +41,12 @@ public:
     static constexpr std::chrono::milliseconds kRaceDrawInterval{1000};
 
 private:
-    enum class Stage { Boot, Dealer, Garage, City, Map, Starting, Racing, Results, Done };
+    enum class Stage { Boot, Dealer, Garage, City, Map, Starting, Racing, Restarting, Results, Done };
     void Play(std::string_view lines);
     void Enter(Stage s);
     void Dealer();
     void ChooseOffer();
+    void BeginRacing();
     void Racing(CityMain& city);
     float StageWallSeconds() const;
 
@@ -53,7 +55,9 @@ private:
     std::FILE* out_;
     Stage stage_ = Stage::Boot;
     std::chrono::steady_clock::time_point stageWall_ = std::chrono::steady_clock::now();
-    double raceStartedAt_ = 0;
+    double raceStartedAt_ = 0, headwayAt_ = 0;
+    float bestDist_ = 0;
+    int restarts_ = 0;
     int dealerIndex_ = -1, dealerSteps_ = 0;
     int centredPoint_ = -1; // the race point last dragged towards the middle
     std::chrono::steady_clock::time_point lastDrawn_{};

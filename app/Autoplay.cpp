@@ -216,8 +216,19 @@ void Autoplay::ChooseOffer() {
             return;
         }
         centredPoint_ = -1;
+        mapScrolls_ = 0;
         Play("tap " + point + "\ntap StartRace");
         Enter(Stage::Starting);
+        return;
+    }
+    // None in reach: the map is scrolled to one end, then to the other, as a player looks round.
+    if (mapScrolls_ < 2) {
+        const float h = float(Screen::Height());
+        const long x = std::lround(float(Screen::Width()) * 0.5f);
+        const long from = std::lround(h * (mapScrolls_ == 0 ? 0.3f : 0.9f)), to = std::lround(h * (mapScrolls_ == 0 ? 0.7f : 0.1f));
+        Play("drag " + std::to_string(x) + " " + std::to_string(from) + " " + std::to_string(x) + " " +
+             std::to_string(to) + " 0.3");
+        ++mapScrolls_;
         return;
     }
     runner_.Abort("no race offer could be tapped on the map");

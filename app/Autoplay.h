@@ -60,6 +60,7 @@ private:
     int restarts_ = 0;
     int dealerIndex_ = -1, dealerSteps_ = 0;
     int centredPoint_ = -1; // the race point last dragged towards the middle
+    int mapScrolls_ = 0;    // drags looking for a race point in reach
     std::chrono::steady_clock::time_point lastDrawn_{};
     engine::Ref<CityMain> city_;
     RaceAutopilot autopilot_;

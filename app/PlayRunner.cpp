@@ -3,6 +3,7 @@
 #include "app/FrameCapture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "game/shell/Game.h"
@@ -27,6 +28,13 @@ std::string Escaped(const std::string& label) {
         else out += c;
     }
     return out;
+}
+
+// The game shell, kept: finding it searches the whole scene, which in the city is a large one.
+Game* Shell() {
+    static Ref<Game> game;
+    if (!game) game = Game::Find();
+    return game.Get();
 }
 
 std::string Seconds(float s) {
@@ -228,9 +236,7 @@ void PlayRunner::List() {
 
 void PlayRunner::AfterDraw() {
     drawn_.scene = SceneManager::ActiveSceneName();
-    // kept: finding it searches the whole scene, which in the city is a large one
-    if (!game_) game_ = Game::Find();
-    Game* game = game_.Get();
+    Game* game = Shell();
     bool loading = game && (game->isLevelLoading || (game->loadingCanvas && game->loadingCanvas->ActiveSelf()));
     drawn_.ready = !loading;
     drawn_.consent = game && game->consentScreen && game->consentScreen->ActiveInHierarchy();

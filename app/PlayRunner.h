@@ -7,14 +7,10 @@
 #include "app/PlayScript.h"
 #include "app/WindowEvents.h"
 
-#include "engine/core/Ref.h"
-
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-class Game;
 
 namespace app {
 
@@ -78,8 +74,6 @@ private:
     std::chrono::steady_clock::time_point startWall_;
     engine::Vec2 point_{0.f};
     bool shotWanted_ = false, shotTaken_ = false, shotOk_ = false;
-
-    engine::Ref<Game> game_;
 
     // What the last drawn frame showed.
     struct Drawn {

@@ -1,6 +1,7 @@
 #include "app/RaceAutopilot.h"
 
 #include "engine/core/Object.h"
+#include "engine/vehicle/CarController.h"
 #include "game/car/Car.h"
 #include "game/car/ConvertToRival.h"
 #include "game/city/AIController.h"
@@ -28,6 +29,13 @@ bool RaceAutopilot::TakeWheel(Race& race) {
         ai->brakeTime100 = CarParams::GetBrakeTime100ById(id);
         ai->mask = RivalMask();
         ai->UseModelRayPoints(car);
+        // and a rival's hands: the full lock at any speed, eased in and out as quickly
+        if (auto* c = car->GetComponent<CarController>()) {
+            c->steerAssistance = false;
+            c->speedDependentSteerPressTime = c->speedDependentSteerReleaseTime = 0;
+            c->throttlePressTime = c->throttleReleaseTime = c->brakePressTime = c->brakeReleaseTime = 0.1f;
+            c->steerPressTime = c->steerReleaseTime = 0.1f;
+        }
         driver_ = ai;
     }
     ai->prevWayPoint = start;

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -33,7 +34,11 @@ const char* UsageText() {
            "                      X Y: window pixels from the top left\n"
            "  --list-controls     once the first playable screen is drawn, print its controls as\n"
            "                      name<TAB>label<TAB>x<TAB>y and quit\n"
-           "  --city-stats        print the city's meshes, vertices and draw calls per layer\n";
+           "  --city-stats        print the city's meshes, vertices and draw calls per layer\n"
+           "  --autoplay [N]      play by itself: buy the first affordable car, drive to the city and\n"
+           "                      race the first offer N times (default 1), printing one line per race;\n"
+           "                      as fast as the machine allows, in a temporary data folder unless --data\n"
+           "  --autoplay-realtime the same at the normal pace, for watching\n";
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
@@ -92,12 +97,29 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.dashboard = true;
         } else if (a == "--city-stats") {
             o.cityStats = true;
+        } else if (a == "--autoplay" || a == "--autoplay-realtime") {
+            if (a == "--autoplay-realtime") o.autoplayRealtime = true;
+            o.autoplay = std::max(o.autoplay, 1);
+            // the count is optional: only a whole number after it is taken as one
+            int n = 0;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                if (!ParseInt(argv[i + 1], n) || n < 1) {
+                    error = a + " takes a positive whole number of races";
+                    return std::nullopt;
+                }
+                o.autoplay = n;
+                ++i;
+            }
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (o.autoplay > 0 && (o.listControls || !o.play.empty())) {
+        error = "--autoplay plays by itself: not with --play or --list-controls";
+        return std::nullopt;
     }
     if (o.listControls && !o.play.empty()) {
         error = "--list-controls and --play do not go together (a script can say list)";

@@ -17,6 +17,8 @@ struct Options {
     bool freeCamera = false;    // --free-camera: a free orbit camera instead of the chase camera
     bool showLanes = false;     // --show-lanes: the traffic lanes drawn as road outlines
     bool cityStats = false;     // --city-stats: print the city's meshes, vertices and draw calls per layer
+    int autoplay = 0;           // --autoplay [N]: play N races by itself (0: a person plays)
+    bool autoplayRealtime = false; // --autoplay-realtime: at the normal pace, for watching
     int width = 1280, height = 720;
     bool help = false;
 };

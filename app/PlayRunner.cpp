@@ -3,6 +3,7 @@
 #include "app/FrameCapture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/vehicle/CarDynamics.h"
@@ -31,6 +32,13 @@ std::string Escaped(const std::string& label) {
     return out;
 }
 
+// The game shell, kept: finding it searches the whole scene, which in the city is a large one.
+Game* Shell() {
+    static Ref<Game> game;
+    if (!game) game = Game::Find();
+    return game.Get();
+}
+
 std::string Seconds(float s) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g s", double(s));
@@ -40,9 +48,13 @@ std::string Seconds(float s) {
 } // namespace
 
 PlayRunner::PlayRunner(std::vector<PlayAction> actions, std::string scriptName, std::string startScene,
-                       const engine::Window& window, std::FILE* listOut)
+                       const engine::Window& window, std::FILE* listOut, bool quitAtEnd)
     : actions_(std::move(actions)), scriptName_(std::move(scriptName)), startScene_(std::move(startScene)),
-      events_(window), listOut_(listOut) {}
+      events_(window), listOut_(listOut), quitAtEnd_(quitAtEnd) {}
+
+void PlayRunner::Queue(std::vector<PlayAction> more) {
+    for (PlayAction& a : more) actions_.push_back(std::move(a));
+}
 
 std::vector<PlayAction> PlayRunner::ListControlsScript() {
     PlayAction wait;
@@ -70,7 +82,7 @@ void PlayRunner::BeforeEvents() {
             verb == PlayVerb::Key)
             return;
     }
-    Finish();
+    if (quitAtEnd_) Finish();
 }
 
 float PlayRunner::SinceStart() const { return float(Time::UnscaledNow() - startGame_); }
@@ -274,7 +286,7 @@ PlayRunner::Step PlayRunner::PrintCar() {
 
 void PlayRunner::AfterDraw() {
     drawn_.scene = SceneManager::ActiveSceneName();
-    Game* game = Game::Find();
+    Game* game = Shell();
     bool loading = game && (game->isLevelLoading || (game->loadingCanvas && game->loadingCanvas->ActiveSelf()));
     drawn_.ready = !loading;
     drawn_.consent = game && game->consentScreen && game->consentScreen->ActiveInHierarchy();
@@ -303,11 +315,19 @@ void PlayRunner::GameQuit(const std::string& reason) {
 
 void PlayRunner::Fail(const std::string& message) {
     std::string where = scriptName_;
-    if (!actions_.empty()) {
-        const PlayAction& a = actions_[std::min(current_, actions_.size() - 1)];
+    // (between lines, as a session waiting for more is, only the name is given)
+    if (current_ < actions_.size()) {
+        const PlayAction& a = actions_[current_];
         where = a.line > 0 ? scriptName_ + ":" + std::to_string(a.line) + ": " + a.source : a.source;
     }
     Log::Error(where + ": " + message);
+    failed_ = true;
+    events_.Quit();
+}
+
+void PlayRunner::Abort(const std::string& message) {
+    if (failed_) return;
+    Log::Error(scriptName_ + ": " + message);
     failed_ = true;
     events_.Quit();
 }

@@ -2,7 +2,8 @@
 // Plays a parsed script against the running game, one step a frame: it waits, finds the
 // controls a line names, and puts the player's mouse, finger and key events on the window's
 // queue. A line that cannot be carried out ends the game with one error line; the end of the
-// script quits the way closing the window does.
+// script quits the way closing the window does (unless the runner is told to wait for more
+// lines, as --autoplay does).
 #include "app/PlayScript.h"
 #include "app/WindowEvents.h"
 #include "engine/core/Math.h"
@@ -22,7 +23,7 @@ class PlayRunner {
 public:
     // `scriptName` names the file in messages; `startScene` is the --scene one (or empty).
     PlayRunner(std::vector<PlayAction> actions, std::string scriptName, std::string startScene,
-               const engine::Window& window, std::FILE* listOut = stdout);
+               const engine::Window& window, std::FILE* listOut = stdout, bool quitAtEnd = true);
 
     // --list-controls: wait for the first playable screen, list its controls, quit.
     static std::vector<PlayAction> ListControlsScript();
@@ -33,6 +34,16 @@ public:
     void AfterDraw();
     // The game is quitting: a script not yet at its end fails with `reason`.
     void GameQuit(const std::string& reason);
+
+    // More lines to play after the ones given (for a runner that does not quit at its end).
+    void Queue(std::vector<PlayAction> more);
+    // Every line given so far has been carried out.
+    bool Idle() const { return current_ >= actions_.size() && !failed_ && !done_; }
+    // Ends the game with one error line, `message` after the script's name.
+    void Abort(const std::string& message);
+    // The scene the last drawn frame showed once loaded ("" while loading or before a frame).
+    std::string ShownScene() const { return drawn_.frames > 0 && drawn_.ready ? drawn_.scene : ""; }
+    bool ConsentShown() const { return drawn_.consent; }
 
     bool Failed() const { return failed_; }
     bool Done() const { return done_; }
@@ -65,7 +76,7 @@ private:
     WindowEvents events_;
     std::FILE* listOut_;
     size_t current_ = 0;
-    bool failed_ = false, done_ = false;
+    bool failed_ = false, done_ = false, quitAtEnd_ = true;
 
     // The line in progress.
     int phase_ = 0;

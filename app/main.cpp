@@ -1,4 +1,5 @@
 // The game executable: options, window, content registration and the frame loop.
+#include "app/Autoplay.h"
 #include "app/FrameCapture.h"
 #include "app/FrameReadout.h"
 #include "app/Options.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -47,6 +49,15 @@ int RunGame(Window& window, app::FrameReadout& readout, const app::Options& opt,
             const std::vector<app::PlayAction>* script);
 
 // Reads and parses --play's file; false (after one error line) when it cannot be played.
+// A fresh folder under the system's temporary one ("" when none can be made).
+std::string TemporaryDataFolder() {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "roadmere-autoplay-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 bool LoadScript(const std::string& path, std::vector<app::PlayAction>& actions, int& code) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -81,6 +92,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opt.cityStats) return content::city::PrintCityStats();
+    // A session that plays itself starts from nothing and leaves nothing behind, unless told where.
+    std::string scratchData;
+    if (opt.autoplay > 0 && opt.dataDir.empty()) {
+        scratchData = TemporaryDataFolder();
+        if (scratchData.empty()) {
+            std::fprintf(stderr, "roadmere: no temporary data folder could be made\n");
+            return 1;
+        }
+        Files::SetPersistentDataPath(scratchData);
+    }
     if (!opt.dataDir.empty()) Files::SetPersistentDataPath(opt.dataDir);
     Log::OpenFile(Files::PersistentDataPath() + "/log.txt");
     std::vector<app::PlayAction> script;
@@ -106,6 +127,10 @@ int main(int argc, char** argv) {
     // Every sound source is gone with the runtime; now the device can close.
     AudioDevice::Close();
     Log::CloseFile();
+    if (!scratchData.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(scratchData, ec);
+    }
     return code;
 }
 
@@ -115,9 +140,18 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
             const std::vector<app::PlayAction>* script) {
     Window* window = &windowRef;
     std::unique_ptr<app::PlayRunner> player;
+    std::unique_ptr<app::Autoplay> autoplay;
     if (script)
         player = std::make_unique<app::PlayRunner>(*script, opt.play.empty() ? "--list-controls" : opt.play,
                                                    opt.provingGround ? "proving_ground" : opt.scene, *window);
+    else if (opt.autoplay > 0) {
+        player = std::make_unique<app::PlayRunner>(std::vector<app::PlayAction>{}, "autoplay", opt.scene, *window,
+                                                   stdout, false);
+        autoplay = std::make_unique<app::Autoplay>(opt.autoplay, *player);
+    }
+    // Played by itself and not watched: fixed 60 Hz frames, as fast as they come, drawn when it helps.
+    const bool fastForward = autoplay && !opt.autoplayRealtime;
+    bool drawing = true;
     Runtime runtime;
     content::RegisterAll();
     Game::startScene = opt.scene;
@@ -130,6 +164,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     runtime.SetFrameStartHook([&] { Input::BeginFrame(frameSeconds); });
     double drawMs = 0; // of the frame being logged
     runtime.SetRenderHook([&] {
+        if (!drawing) return;
         auto drawStart = std::chrono::steady_clock::now();
         glViewport(0, 0, window->Width(), window->Height());
         glClearColor(0.05f, 0.06f, 0.09f, 1.f);
@@ -156,6 +191,7 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
     // ROADMERE_FRAME_LOG=1 logs each frame's main-thread time (update, physics, drawing).
     const bool frameLog = std::getenv("ROADMERE_FRAME_LOG") != nullptr;
     while (!runtime.QuitRequested()) {
+        if (autoplay) autoplay->BeforeEvents();
         if (player) player->BeforeEvents();
         if (!window->PollEvents([&](const SDL_Event& e) {
                 readout.ProcessEvent(e);
@@ -163,15 +199,16 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
             }))
             runtime.RequestQuit();
         auto now = clock::now();
-        frameSeconds = std::chrono::duration<float>(now - last).count();
+        frameSeconds = fastForward ? 1.f / 30.f : std::chrono::duration<float>(now - last).count();
         if (frameSeconds <= 0) frameSeconds = 1e-4f;
         last = now;
         ++frame;
         framesRanOut = opt.frames > 0 && frame >= opt.frames;
         // A quit asked for in this frame's events (the window closed, a script ended) comes after it.
         lastFrame = framesRanOut || runtime.QuitRequested();
+        drawing = !fastForward || lastFrame || autoplay->DrawFrame();
         runtime.Step(frameSeconds);
-        window->SwapBuffers();
+        if (drawing) window->SwapBuffers();
         if (framesRanOut) runtime.RequestQuit();
         int fps = Application::TargetFrameRate();
         auto spent = clock::now() - now;
@@ -179,14 +216,15 @@ int RunGame(Window& windowRef, app::FrameReadout& readout, const app::Options& o
             Log::Info("frame " + std::to_string(frame) + ": " +
                       std::to_string(std::chrono::duration<double, std::milli>(spent).count()) + " ms, drawing " +
                       std::to_string(drawMs) + " ms");
-        if (fps > 0) {
+        if (fps > 0 && !fastForward) {
             auto target = std::chrono::microseconds(1000000 / fps);
             if (spent < target) std::this_thread::sleep_for(target - spent);
         }
     }
+    const char* what = autoplay ? "the session" : "the script";
     if (player)
-        player->GameQuit(framesRanOut ? "--frames " + std::to_string(opt.frames) + " ran out before the script ended"
-                                   : "the game quit before the script ended");
+        player->GameQuit(framesRanOut ? "--frames " + std::to_string(opt.frames) + " ran out before " + what + " ended"
+                                   : std::string("the game quit before ") + what + " ended");
     runtime.NotifyQuit();
     Log::Info("quit after " + std::to_string(frame) + " frames");
     UIRenderer::Shutdown(); // while the GL context still exists

@@ -37,6 +37,8 @@ void Hide(Object* root, const char* path) {
     if (Object* o = root->Find(path)) o->SetActive(false);
 }
 
+} // namespace
+
 std::uint32_t RivalMask() {
     std::uint32_t m = 1u << 0;
     for (int l : {GameLayers::Trees, GameLayers::Highrises, GameLayers::Apartments, GameLayers::SmallHouses,
@@ -46,7 +48,24 @@ std::uint32_t RivalMask() {
     return m;
 }
 
-} // namespace
+AIController* SeatRivalDriver(Object* root, std::int32_t carId) {
+    if (auto* c = root->GetComponent<CarController>()) {
+        c->speedDependentSteerPressTime = c->speedDependentSteerReleaseTime = 0;
+        c->steerAssistance = false;
+        c->throttlePressTime = c->throttleReleaseTime = c->brakePressTime = c->brakeReleaseTime = 0.1f;
+        c->steerPressTime = c->steerReleaseTime = 0.1f;
+    }
+    auto* ai = root->GetComponent<AIController>();
+    if (!ai) ai = root->AddComponent<AIController>();
+    ai->roadWidth = 5;
+    ai->maxBrakeInput = ai->maxThrottleInput = 1;
+    ai->maxSpeed = 0;
+    ai->speedAt90 = 30;
+    ai->brakeTime100 = CarParams::GetBrakeTime100ById(carId);
+    ai->mask = RivalMask();
+    ai->UseModelRayPoints(root);
+    return ai;
+}
 
 void RemovePlayerCarParts(Object* body) {
     Drop<Car>(body);
@@ -108,24 +127,13 @@ void ConvertToRival(Object* root, const std::shared_ptr<Material>& rivalMaterial
     std::vector<Ref<Object>> brakeLights;
     if (auto* c = root->GetComponent<CarController>()) {
         brakeLights = c->brakeLights;
-        c->speedDependentSteerPressTime = c->speedDependentSteerReleaseTime = 0;
-        c->steerAssistance = false;
         c->ESP = false;
         c->controlAssistance = false;
         c->TCS = true;
         c->autoFlip = true;
-        c->throttlePressTime = c->throttleReleaseTime = c->brakePressTime = c->brakeReleaseTime = 0.1f;
-        c->steerPressTime = c->steerReleaseTime = 0.1f;
     }
     Drop<AxisCarController>(root);
-    auto* ai = root->AddComponent<AIController>();
-    ai->roadWidth = 5;
-    ai->maxBrakeInput = ai->maxThrottleInput = 1;
-    ai->maxSpeed = 0;
-    ai->speedAt90 = 30;
-    ai->brakeTime100 = CarParams::GetBrakeTime100ById(id);
-    ai->mask = RivalMask();
-    ai->UseModelRayPoints(root);
+    SeatRivalDriver(root, id);
 
     if (auto* s = root->GetComponent<SoundController>()) {
         s->turboAudio = s->turboEffectAudio = nullptr;

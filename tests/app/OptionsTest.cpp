@@ -38,3 +38,32 @@ TEST(Options, PlayAndListControls) {
         EXPECT_NE(error.find(b.says), std::string::npos) << error;
     }
 }
+
+TEST(Options, AutoplayTakesAnOptionalCount) {
+    struct Case {
+        std::vector<const char*> args;
+        int races;
+        bool realtime;
+        const char* rest; // what follows is still read: the --data value
+    } cases[] = {
+        {{"--autoplay", "--data", "/tmp/d"}, 1, false, "/tmp/d"},
+        {{"--autoplay", "3", "--data", "/tmp/d"}, 3, false, "/tmp/d"},
+        {{"--autoplay-realtime", "--data", "/tmp/d"}, 1, true, "/tmp/d"},
+        {{"--autoplay", "2", "--autoplay-realtime", "--data", "/tmp/d"}, 2, true, "/tmp/d"},
+        {{"--data", "/tmp/d"}, 0, false, "/tmp/d"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto o = Parse(c.args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->autoplay, c.races) << c.args[0];
+        EXPECT_EQ(o->autoplayRealtime, c.realtime) << c.args[0];
+        EXPECT_EQ(o->dataDir, c.rest);
+    }
+    for (std::vector<const char*> bad : {std::vector<const char*>{"--autoplay", "0"}, {"--autoplay", "two"},
+                                         {"--autoplay", "--play", "s.txt"}, {"--list-controls", "--autoplay"}}) {
+        std::string error;
+        EXPECT_FALSE(Parse(bad, error)) << bad[1];
+        EXPECT_FALSE(error.empty());
+    }
+}

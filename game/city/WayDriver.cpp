@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<std::uint64_t> gNextDriver{1};
 constexpr int kSpeedLookAhead = 2; // points past the current one the cornering rule looks at
+constexpr float kAligned = 20;     // degrees off the new link at which a turn counts as done
 
 Vec3 Flat(Vec3 v) {
     v.y = 0;
@@ -77,9 +78,13 @@ void WayDriver::Awake() {
 void WayDriver::OnEnable() {
     if (controller_) controller_->inputSource = this;
     // a pool car put back on the road starts with a clean slate
-    moveReverse = false;
-    watched_ = nullptr;
     passedAt_ = nullptr;
+    ClearWayOut();
+}
+
+void WayDriver::ClearWayOut() {
+    moveReverse = flipped_ = false;
+    watched_ = nullptr;
     unstick_ = commit_ = forwardHold_ = standing_ = 0;
     tries_ = 0;
 }
@@ -175,6 +180,12 @@ void WayDriver::FollowWay(float carKmh) {
             }
             if (maxSpeed > 0 && curMaxSpeed > maxSpeed) curMaxSpeed = maxSpeed;
         }
+        // a point counts as reached before its corner, so the turn is still ahead: let go of
+        // the corner's speed there and the car speeds up into the turn and runs wide. Until it
+        // is round, no faster than the corner's speed or the speed it came in with, whichever
+        // is higher (braking harder mid-turn would tighten the line onto the inside corner)
+        if (passedAt_ == prevWayPoint && AngleBetween(fwd, road) > kAligned)
+            curMaxSpeed = std::min(curMaxSpeed, std::max(turnSpeed_, reachKmh_));
     }
 }
 
@@ -212,23 +223,32 @@ Vec3 WayDriver::RejoinPoint() const {
 // only for cars; each try counts until a point is reached.
 void WayDriver::Unstick(const CarTelemetry& car, float& throttle, float& brake, float& steer) {
     constexpr float kPatience = 4, kBack = 2, kForward = 2, kGain = 1; // s, s, s, m
+    constexpr float kNoMotion = 1, kMotion = 0.3f;                    // s, m
     const float d = glm::length(Flat(curWayPoint->GetObject()->Position() - GetObject()->Position()));
     if (!(watched_ == curWayPoint)) watched_ = curWayPoint, closest_ = d, noProgress_ = 0;
     if (unstick_ > 0 || commit_ > 0) {
         const Vec3 rejoin = GetObject()->InverseTransformPoint(RejoinPoint());
         const float side = rejoin.x < 0 ? -1.f : 1.f;
+        // a half that gets nowhere (the car's flank on a wall the rays pass by, a corner of it
+        // behind) is given up for the other, steering the other way: turning toward the lane
+        // would only press the car harder into what holds it
+        phaseTime_ += stepTime;
+        const bool going = phaseTime_ < kNoMotion ||
+                           glm::length(Flat(GetObject()->Position() - phaseFrom_)) > kMotion;
         if (unstick_ > 0) {
             unstick_ -= stepTime;
             moveReverse = true;
-            if (InReverse(car)) steer = -side;
+            if (InReverse(car)) steer = flipped_ ? side : -side;
             // away from whatever holds it in front, a car ahead included
             throttle = maxThrottleInput, brake = 0;
             if (isHitBack[0] || isHitBack[1]) unstick_ = 0;
-            if (unstick_ <= 0) moveReverse = false, commit_ = kForward;
+            if (!going) unstick_ = 0, flipped_ = !flipped_;
+            if (unstick_ <= 0) moveReverse = false, commit_ = kForward, StartPhase();
         } else {
             commit_ -= stepTime;
             moveReverse = false;
-            steer = side * AngleBetween({0, 0, 1}, Flat(rejoin)) / 35.f;
+            steer = flipped_ ? -side : side * AngleBetween({0, 0, 1}, Flat(rejoin)) / 35.f;
+            if (!going) commit_ = 0;
             if (commit_ <= 0) closest_ = d, noProgress_ = 0; // judged afresh from here
         }
         return;
@@ -237,7 +257,12 @@ void WayDriver::Unstick(const CarTelemetry& car, float& throttle, float& brake, 
     if (d < closest_ - kGain) closest_ = d, noProgress_ = 0;
     else if (Holding() || (Queueing() && standing_ < kQueuePatience)) noProgress_ = 0;
     else noProgress_ += stepTime;
-    if (noProgress_ > kPatience) noProgress_ = 0, unstick_ = kBack, ++tries_;
+    if (noProgress_ > kPatience) noProgress_ = 0, unstick_ = kBack, flipped_ = false, StartPhase(), ++tries_;
+}
+
+void WayDriver::StartPhase() {
+    phaseFrom_ = GetObject()->Position();
+    phaseTime_ = 0;
 }
 
 void WayDriver::Gears(const CarTelemetry& car, float& throttle, float& brake) {
@@ -282,11 +307,14 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
                 passedKink_ = AngleBetween(Flat(here - prevWayPoint->GetObject()->Position()),
                                            Flat(next->GetObject()->Position() - here));
             }
+            turnSpeed_ = passedKink_ > 5 ? speedAt90 * 90.f / passedKink_ : 1000.f;
+            reachKmh_ = kmh;
             prevWayPoint = curWayPoint;
             curWayPoint = next;
             tries_ = 0;
         }
         Gears(car, throttle, brake);
+        if (Stranded()) WhileStranded();
     }
     AfterGears(car, throttle, brake, handbrake);
     // the controller swaps the pedals of an automatic in reverse (brake drives backwards):

@@ -75,6 +75,11 @@ protected:
     // stood still for kQueuePatience (the car ahead is caught, or the queue is a ring).
     virtual bool Queueing() const { return false; }
 
+    // Called every step while the car is stranded.
+    virtual void WhileStranded() {}
+    // A car put back on its way starts its tries afresh.
+    void ClearWayOut();
+
     // Rule R: backing out until a rear ray hits; in reverse, steering away from the point's side.
     void BackOut(const engine::CarTelemetry& car, float& steer);
     bool InReverse(const engine::CarTelemetry& car) const { return car.gear < car.neutralGear; }
@@ -95,16 +100,24 @@ private:
     void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
     void Unstick(const engine::CarTelemetry& car, float& throttle, float& brake, float& steer);
     engine::Vec3 RejoinPoint() const;
+    void StartPhase();
     float forwardHold_ = 0;
     // the last point reached and the kink the way made there (a bend's kinks count together)
     engine::Ref<WayPoint> passedAt_;
     float passedKink_ = 0;
+    // km/h through the kink passed last and the car's speed there, held until it is round
+    float turnSpeed_ = 1000, reachKmh_ = 0;
     // the progress watch: the way point watched, the least distance to it and the time since
     // that last shrank; the two halves of the way out (backing, then driving back onto the
     // lane); the time the car has stood still
     engine::Ref<WayPoint> watched_;
     float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0, standing_ = 0;
     int tries_ = 0;
+    // where and how long ago the current half of the way out began; the way out steers the
+    // other way after a half got nowhere
+    engine::Vec3 phaseFrom_{0.f};
+    float phaseTime_ = 0;
+    bool flipped_ = false;
 
     engine::Drivetrain* drivetrain_ = nullptr;
     engine::CarController* controller_ = nullptr;

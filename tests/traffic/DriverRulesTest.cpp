@@ -203,6 +203,39 @@ TEST(Unstick, ACarThatCannotGetFreeIsStrandedAfterItsTries) {
     EXPECT_EQ(t->UnstickTries(), 0);
 }
 
+// A rival boxed in the same way is put back where it last was on its way, facing the point it
+// heads for, so the race stays finishable; not while the player is near enough to see it.
+TEST(Unstick, AStrandedRivalIsPutBackOnItsWayOutOfThePlayersSight) {
+    for (float playerAt : {500.f, 30.f}) {
+        World w;
+        AIController* a = MakeRival({0, 0, 0});
+        MakeBox({0, 1, 2.8f}, {6, 2, 1}, 0);
+        MakeBox({0, 1, -3.2f}, {6, 2, 1}, 0);
+        MakeBox({2.1f, 1, 0}, {1, 2, 7}, 0);
+        MakeBox({-2.1f, 1, 0}, {1, 2, 7}, 0);
+        auto way = MakeChain({{-30, 0, 0}, {30, 0, 0}, {70, 0, 0}});
+        Object* player = Object::Create("player");
+        player->SetPosition({0, 0, playerAt});
+        a->playerCar = player;
+        w.rt.StepFrames(25, 0.02f);
+        a->prevWayPoint = way[0];
+        a->curWayPoint = way[1];
+        for (int i = 0; i < 2500 && a->PutBackCount() == 0; ++i) w.rt.Step(0.02f);
+        if (playerAt < a->sightDistance) {
+            EXPECT_EQ(a->PutBackCount(), 0) << "put back in the player's sight";
+            EXPECT_TRUE(a->Stranded());
+            continue;
+        }
+        ASSERT_EQ(a->PutBackCount(), 1);
+        const Vec3 at = a->GetObject()->Position(), fwd = a->GetObject()->Forward();
+        EXPECT_NEAR(at.x, -30, 0.5f);
+        EXPECT_NEAR(at.z, 0, 0.5f);
+        EXPECT_GT(fwd.x, 0.99f) << "facing the point it heads for";
+        EXPECT_FALSE(a->Stranded());
+        EXPECT_EQ(a->curWayPoint.Get(), way[1]);
+    }
+}
+
 // Two traffic cars nose to nose, each heading past the other: both wait, then the one with the
 // lower id backs out and the other drives on.
 TEST(BackingOut, TwoCarsFacingEachOtherDoNotWaitForEver) {

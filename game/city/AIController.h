@@ -25,6 +25,7 @@ protected:
                        float& steer) override;
     float ReachDistance() const override { return 12; }
     bool Holding() const override { return raceStartMode || raceFinishMode; }
+    bool OffLaneWay() const override { return true; }
     void AfterGears(const engine::CarTelemetry& car, float& throttle, float& brake, float& handbrake) override;
     void WhileStranded() override;
     void Update() override;

@@ -84,6 +84,7 @@ void WayDriver::OnEnable() {
 
 void WayDriver::ClearWayOut() {
     moveReverse = flipped_ = false;
+    postAhead_ = 0;
     watched_ = nullptr;
     unstick_ = commit_ = forwardHold_ = standing_ = 0;
     tries_ = 0;
@@ -108,11 +109,14 @@ void WayDriver::RemapReferences(const CloneMap& map) {
 }
 
 bool WayDriver::Cast(Object* from, const Vec3& dir, float length, RaycastHit& hit) const {
-    if (!from) return false;
+    return from && CastFrom(from->Position(), dir, length, hit);
+}
+
+bool WayDriver::CastFrom(const Vec3& origin, const Vec3& dir, float length, RaycastHit& hit) const {
     // the ray starts on the car's skin: its own colliders are not obstacles
     static thread_local std::vector<RaycastHit> hits;
     hits.clear();
-    PhysicsWorld::Current().RaycastAll(from->Position(), dir, hits, length, mask);
+    PhysicsWorld::Current().RaycastAll(origin, dir, hits, length, mask);
     const Object* self = GetObject();
     bool found = false;
     for (const RaycastHit& h : hits) {
@@ -130,6 +134,26 @@ void WayDriver::CastRays() {
         isHitFront[i] = f && Cast(f, f->Forward(), frontRayDist, raycastHitFront[i]);
         Object* r = rear[i].Get();
         isHitBack[i] = r && Cast(r, -r->Forward(), 1.f, raycastHitBack[i]);
+    }
+    // a post or a tree trunk between the two front rays: a third ray down the middle, its hit
+    // counted on the side away from the way point, so the car steers past it toward the point.
+    // Steering a little aside loses the post between the rays again: the car keeps steering
+    // until its nose is level with where the post was seen.
+    Object* l = front[0].Get();
+    Object* r = front[1].Get();
+    if (!OffLaneWay() || !l || !r) return;
+    RaycastHit mid;
+    if (CastFrom((l->Position() + r->Position()) * 0.5f, l->Forward(), frontRayDist, mid)) {
+        if (postAhead_ <= 0) postSide_ = pointRelative.x >= 0 ? 0 : 1; // one way past it
+        postAhead_ = mid.distance;
+        postHit_ = mid;
+    }
+    if (postAhead_ <= 0) return;
+    const int i = postSide_;
+    if (!isHitFront[i] || postAhead_ < raycastHitFront[i].distance) {
+        isHitFront[i] = true;
+        raycastHitFront[i] = postHit_;
+        raycastHitFront[i].distance = postAhead_;
     }
 }
 
@@ -187,6 +211,34 @@ void WayDriver::FollowWay(float carKmh) {
         if (passedAt_ == prevWayPoint && AngleBetween(fwd, road) > kAligned)
             curMaxSpeed = std::min(curMaxSpeed, std::max(turnSpeed_, reachKmh_));
     }
+}
+
+// A point counts as reached before its corner, and the link on from it may cut the corner's
+// inside: a building on the corner plot, a kerb island. While the straight way to the next
+// point is blocked the car carries on along the way it came, a little past the point, and
+// turns once the way is clear.
+void WayDriver::TurnLate(float& steer) {
+    constexpr float kPastPoint = 25, kLook = 30; // m
+    if (!OffLaneWay() || moveReverse || unstick_ > 0 || commit_ > 0 || !prevWayPoint || !(passedAt_ == prevWayPoint)) return;
+    const float inLength = glm::length(wayIn_);
+    if (inLength < 1e-3f) return;
+    const Vec3 in = wayIn_ / inLength;
+    Object* car = GetObject();
+    const Vec3 pos = car->Position(), fwd = Flat(car->Forward());
+    const Vec3 cur = curWayPoint->GetObject()->Position();
+    if (glm::dot(Flat(pos - prevWayPoint->GetObject()->Position()), in) > kPastPoint) return;
+    if (AngleBetween(fwd, Flat(cur - prevWayPoint->GetObject()->Position())) <= kAligned) return;
+    bool blocked = false;
+    RaycastHit hit;
+    for (auto& f : front) {
+        if (!f || blocked) continue;
+        const Vec3 from = f->Position(), to = Flat(cur - from);
+        const float d = glm::length(to);
+        if (d > 1e-3f) blocked = Cast(f.Get(), to / d, std::min(d, kLook), hit);
+    }
+    if (!blocked) return;
+    const float a = AngleBetween(fwd, in);
+    steer = a <= 5 ? 0.f : (glm::cross(fwd, in).y < 0 ? -a : a) / 35.f;
 }
 
 void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
@@ -291,7 +343,9 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
         steer = sign * angle / 35.f;
         if (kmh < curMaxSpeed) throttle = maxThrottleInput;
         if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
+        postAhead_ -= std::fabs(car.speed) * h;
         CastRays();
+        TurnLate(steer);
         ObstacleRules(car, kmh, throttle, brake, steer);
         Unstick(car, throttle, brake, steer);
         // backing out ends as soon as something is close behind, whatever the front rays see
@@ -307,6 +361,7 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
                 passedKink_ = AngleBetween(Flat(here - prevWayPoint->GetObject()->Position()),
                                            Flat(next->GetObject()->Position() - here));
             }
+            wayIn_ = prevWayPoint ? Flat(curWayPoint->GetObject()->Position() - prevWayPoint->GetObject()->Position()) : Vec3(0.f);
             turnSpeed_ = passedKink_ > 5 ? speedAt90 * 90.f / passedKink_ : 1000.f;
             reachKmh_ = kmh;
             prevWayPoint = curWayPoint;

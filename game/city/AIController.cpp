@@ -1,6 +1,9 @@
 #include "game/city/AIController.h"
 
 #include "engine/core/Object.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/vehicle/Drivetrain.h"
+#include "game/world/WayPoint.h"
 
 #include <algorithm>
 
@@ -40,4 +43,48 @@ void AIController::AfterGears(const CarTelemetry& car, float& throttle, float& b
         throttle = 0;
         brake = 0;
     }
+}
+
+bool AIController::SeenAt(const Vec3& at) const {
+    return playerCar && glm::length(playerCar->Position() - at) < sightDistance;
+}
+
+// Out of its tries, a rival would sit where it is for the rest of the race; put back where it
+// last was on its way, facing the point it heads for, it can still finish. Not while the player
+// would see it vanish or appear.
+// Put back there once and stranded again before the next point, it would only repeat what
+// failed: it goes on from the point it was heading for.
+void AIController::WhileStranded() {
+    if (!prevWayPoint || !curWayPoint || raceStartMode || raceFinishMode) return;
+    Object* car = GetObject();
+    const bool again = putBackAt_ == prevWayPoint;
+    WayPoint* next = curWayPoint->Next();
+    if (again && !next) return;
+    const Vec3 from = (again ? curWayPoint : prevWayPoint)->GetObject()->Position();
+    const Vec3 to = (again ? next : curWayPoint.Get())->GetObject()->Position();
+    if (SeenAt(car->Position()) || SeenAt(from)) return;
+    if (again) prevWayPoint = curWayPoint, curWayPoint = next;
+    putBackAt_ = prevWayPoint;
+    ClearWayOut();
+    // the physics step under way would write the body's old place back over a new one
+    putBack_ = {from, to};
+}
+
+void AIController::Update() {
+    if (!putBack_) return;
+    const auto [from, to] = *putBack_;
+    putBack_.reset();
+    Object* car = GetObject();
+    const Vec3 at(from.x, car->Position().y, from.z);
+    const Quat rot = glm::angleAxis(std::atan2(to.x - from.x, to.z - from.z), Vec3(0, 1, 0));
+    if (auto* body = car->GetComponent<Rigidbody>()) {
+        body->MovePosition(at);
+        body->MoveRotation(rot);
+        body->Stop();
+    } else {
+        car->SetPosition(at);
+        car->SetRotation(rot);
+    }
+    if (auto* d = car->GetComponent<Drivetrain>()) d->StopCar();
+    ++putBacks_;
 }

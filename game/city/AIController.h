@@ -3,11 +3,19 @@
 // (steers away or backs out), holds at the start line revving and stops after the finish.
 #include "game/city/WayDriver.h"
 
+#include <optional>
+#include <utility>
+
 class AIController : public WayDriver {
 public:
     engine::Ref<engine::Object> rear[2]; // left, right
     bool raceStartMode = false;
     bool raceFinishMode = false;
+    // The player's car, and how near it a rival counts as seen: a stranded rival is put back
+    // on its way at the point it reached last, once neither spot is that near the player.
+    engine::Ref<engine::Object> playerCar;
+    float sightDistance = 80;
+    int PutBackCount() const { return putBacks_; }
 
     void RemapReferences(const engine::CloneMap& map) override;
 
@@ -17,5 +25,14 @@ protected:
                        float& steer) override;
     float ReachDistance() const override { return 12; }
     bool Holding() const override { return raceStartMode || raceFinishMode; }
+    bool OffLaneWay() const override { return true; }
     void AfterGears(const engine::CarTelemetry& car, float& throttle, float& brake, float& handbrake) override;
+    void WhileStranded() override;
+    void Update() override;
+
+private:
+    bool SeenAt(const engine::Vec3& at) const;
+    int putBacks_ = 0;
+    std::optional<std::pair<engine::Vec3, engine::Vec3>> putBack_; // from, toward; done in Update
+    engine::Ref<WayPoint> putBackAt_; // the point it was last put back at
 };

@@ -104,6 +104,7 @@ std::vector<RaceRival> MakeComputerRivals(const RaceRivalsRequest& req) {
         if (ai) {
             ai->prevWayPoint = start;
             ai->curWayPoint = first;
+            ai->playerCar = req.playerCar; // a stranded rival is put back only out of its sight
         }
         car->SetPosition(SlotOf(grid, req, recipe.slot));
         car->SetRotation(grid.rotation);

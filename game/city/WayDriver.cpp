@@ -20,6 +20,7 @@ namespace {
 
 std::atomic<std::uint64_t> gNextDriver{1};
 constexpr int kSpeedLookAhead = 2; // points past the current one the cornering rule looks at
+constexpr float kAligned = 20;     // degrees off the new link at which a turn counts as done
 
 Vec3 Flat(Vec3 v) {
     v.y = 0;
@@ -77,9 +78,14 @@ void WayDriver::Awake() {
 void WayDriver::OnEnable() {
     if (controller_) controller_->inputSource = this;
     // a pool car put back on the road starts with a clean slate
-    moveReverse = false;
-    watched_ = nullptr;
     passedAt_ = nullptr;
+    ClearWayOut();
+}
+
+void WayDriver::ClearWayOut() {
+    moveReverse = flipped_ = false;
+    postAhead_ = 0;
+    watched_ = nullptr;
     unstick_ = commit_ = forwardHold_ = standing_ = 0;
     tries_ = 0;
 }
@@ -103,11 +109,14 @@ void WayDriver::RemapReferences(const CloneMap& map) {
 }
 
 bool WayDriver::Cast(Object* from, const Vec3& dir, float length, RaycastHit& hit) const {
-    if (!from) return false;
+    return from && CastFrom(from->Position(), dir, length, hit);
+}
+
+bool WayDriver::CastFrom(const Vec3& origin, const Vec3& dir, float length, RaycastHit& hit) const {
     // the ray starts on the car's skin: its own colliders are not obstacles
     static thread_local std::vector<RaycastHit> hits;
     hits.clear();
-    PhysicsWorld::Current().RaycastAll(from->Position(), dir, hits, length, mask);
+    PhysicsWorld::Current().RaycastAll(origin, dir, hits, length, mask);
     const Object* self = GetObject();
     bool found = false;
     for (const RaycastHit& h : hits) {
@@ -125,6 +134,26 @@ void WayDriver::CastRays() {
         isHitFront[i] = f && Cast(f, f->Forward(), frontRayDist, raycastHitFront[i]);
         Object* r = rear[i].Get();
         isHitBack[i] = r && Cast(r, -r->Forward(), 1.f, raycastHitBack[i]);
+    }
+    // a post or a tree trunk between the two front rays: a third ray down the middle, its hit
+    // counted on the side away from the way point, so the car steers past it toward the point.
+    // Steering a little aside loses the post between the rays again: the car keeps steering
+    // until its nose is level with where the post was seen.
+    Object* l = front[0].Get();
+    Object* r = front[1].Get();
+    if (!OffLaneWay() || !l || !r) return;
+    RaycastHit mid;
+    if (CastFrom((l->Position() + r->Position()) * 0.5f, l->Forward(), frontRayDist, mid)) {
+        if (postAhead_ <= 0) postSide_ = pointRelative.x >= 0 ? 0 : 1; // one way past it
+        postAhead_ = mid.distance;
+        postHit_ = mid;
+    }
+    if (postAhead_ <= 0) return;
+    const int i = postSide_;
+    if (!isHitFront[i] || postAhead_ < raycastHitFront[i].distance) {
+        isHitFront[i] = true;
+        raycastHitFront[i] = postHit_;
+        raycastHitFront[i].distance = postAhead_;
     }
 }
 
@@ -175,7 +204,41 @@ void WayDriver::FollowWay(float carKmh) {
             }
             if (maxSpeed > 0 && curMaxSpeed > maxSpeed) curMaxSpeed = maxSpeed;
         }
+        // a point counts as reached before its corner, so the turn is still ahead: let go of
+        // the corner's speed there and the car speeds up into the turn and runs wide. Until it
+        // is round, no faster than the corner's speed or the speed it came in with, whichever
+        // is higher (braking harder mid-turn would tighten the line onto the inside corner)
+        if (passedAt_ == prevWayPoint && AngleBetween(fwd, road) > kAligned)
+            curMaxSpeed = std::min(curMaxSpeed, std::max(turnSpeed_, reachKmh_));
     }
+}
+
+// A point counts as reached before its corner, and the link on from it may cut the corner's
+// inside: a building on the corner plot, a kerb island. While the straight way to the next
+// point is blocked the car carries on along the way it came, a little past the point, and
+// turns once the way is clear.
+void WayDriver::TurnLate(float& steer) {
+    constexpr float kPastPoint = 25, kLook = 30; // m
+    if (!OffLaneWay() || moveReverse || unstick_ > 0 || commit_ > 0 || !prevWayPoint || !(passedAt_ == prevWayPoint)) return;
+    const float inLength = glm::length(wayIn_);
+    if (inLength < 1e-3f) return;
+    const Vec3 in = wayIn_ / inLength;
+    Object* car = GetObject();
+    const Vec3 pos = car->Position(), fwd = Flat(car->Forward());
+    const Vec3 cur = curWayPoint->GetObject()->Position();
+    if (glm::dot(Flat(pos - prevWayPoint->GetObject()->Position()), in) > kPastPoint) return;
+    if (AngleBetween(fwd, Flat(cur - prevWayPoint->GetObject()->Position())) <= kAligned) return;
+    bool blocked = false;
+    RaycastHit hit;
+    for (auto& f : front) {
+        if (!f || blocked) continue;
+        const Vec3 from = f->Position(), to = Flat(cur - from);
+        const float d = glm::length(to);
+        if (d > 1e-3f) blocked = Cast(f.Get(), to / d, std::min(d, kLook), hit);
+    }
+    if (!blocked) return;
+    const float a = AngleBetween(fwd, in);
+    steer = a <= 5 ? 0.f : (glm::cross(fwd, in).y < 0 ? -a : a) / 35.f;
 }
 
 void WayDriver::BackOut(const CarTelemetry& car, float& steer) {
@@ -212,23 +275,32 @@ Vec3 WayDriver::RejoinPoint() const {
 // only for cars; each try counts until a point is reached.
 void WayDriver::Unstick(const CarTelemetry& car, float& throttle, float& brake, float& steer) {
     constexpr float kPatience = 4, kBack = 2, kForward = 2, kGain = 1; // s, s, s, m
+    constexpr float kNoMotion = 1, kMotion = 0.3f;                    // s, m
     const float d = glm::length(Flat(curWayPoint->GetObject()->Position() - GetObject()->Position()));
     if (!(watched_ == curWayPoint)) watched_ = curWayPoint, closest_ = d, noProgress_ = 0;
     if (unstick_ > 0 || commit_ > 0) {
         const Vec3 rejoin = GetObject()->InverseTransformPoint(RejoinPoint());
         const float side = rejoin.x < 0 ? -1.f : 1.f;
+        // a half that gets nowhere (the car's flank on a wall the rays pass by, a corner of it
+        // behind) is given up for the other, steering the other way: turning toward the lane
+        // would only press the car harder into what holds it
+        phaseTime_ += stepTime;
+        const bool going = phaseTime_ < kNoMotion ||
+                           glm::length(Flat(GetObject()->Position() - phaseFrom_)) > kMotion;
         if (unstick_ > 0) {
             unstick_ -= stepTime;
             moveReverse = true;
-            if (InReverse(car)) steer = -side;
+            if (InReverse(car)) steer = flipped_ ? side : -side;
             // away from whatever holds it in front, a car ahead included
             throttle = maxThrottleInput, brake = 0;
             if (isHitBack[0] || isHitBack[1]) unstick_ = 0;
-            if (unstick_ <= 0) moveReverse = false, commit_ = kForward;
+            if (!going) unstick_ = 0, flipped_ = !flipped_;
+            if (unstick_ <= 0) moveReverse = false, commit_ = kForward, StartPhase();
         } else {
             commit_ -= stepTime;
             moveReverse = false;
-            steer = side * AngleBetween({0, 0, 1}, Flat(rejoin)) / 35.f;
+            steer = flipped_ ? -side : side * AngleBetween({0, 0, 1}, Flat(rejoin)) / 35.f;
+            if (!going) commit_ = 0;
             if (commit_ <= 0) closest_ = d, noProgress_ = 0; // judged afresh from here
         }
         return;
@@ -237,7 +309,12 @@ void WayDriver::Unstick(const CarTelemetry& car, float& throttle, float& brake, 
     if (d < closest_ - kGain) closest_ = d, noProgress_ = 0;
     else if (Holding() || (Queueing() && standing_ < kQueuePatience)) noProgress_ = 0;
     else noProgress_ += stepTime;
-    if (noProgress_ > kPatience) noProgress_ = 0, unstick_ = kBack, ++tries_;
+    if (noProgress_ > kPatience) noProgress_ = 0, unstick_ = kBack, flipped_ = false, StartPhase(), ++tries_;
+}
+
+void WayDriver::StartPhase() {
+    phaseFrom_ = GetObject()->Position();
+    phaseTime_ = 0;
 }
 
 void WayDriver::Gears(const CarTelemetry& car, float& throttle, float& brake) {
@@ -266,7 +343,9 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
         steer = sign * angle / 35.f;
         if (kmh < curMaxSpeed) throttle = maxThrottleInput;
         if (kmh > curMaxSpeed + 5) brake = maxBrakeInput;
+        postAhead_ -= std::fabs(car.speed) * h;
         CastRays();
+        TurnLate(steer);
         ObstacleRules(car, kmh, throttle, brake, steer);
         Unstick(car, throttle, brake, steer);
         // backing out ends as soon as something is close behind, whatever the front rays see
@@ -282,11 +361,15 @@ void WayDriver::Sample(const CarTelemetry& car, float h, CarInput& in) {
                 passedKink_ = AngleBetween(Flat(here - prevWayPoint->GetObject()->Position()),
                                            Flat(next->GetObject()->Position() - here));
             }
+            wayIn_ = prevWayPoint ? Flat(curWayPoint->GetObject()->Position() - prevWayPoint->GetObject()->Position()) : Vec3(0.f);
+            turnSpeed_ = passedKink_ > 5 ? speedAt90 * 90.f / passedKink_ : 1000.f;
+            reachKmh_ = kmh;
             prevWayPoint = curWayPoint;
             curWayPoint = next;
             tries_ = 0;
         }
         Gears(car, throttle, brake);
+        if (Stranded()) WhileStranded();
     }
     AfterGears(car, throttle, brake, handbrake);
     // the controller swaps the pedals of an automatic in reverse (brake drives backwards):

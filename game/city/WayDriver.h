@@ -75,6 +75,14 @@ protected:
     // stood still for kQueuePatience (the car ahead is caught, or the queue is a ring).
     virtual bool Queueing() const { return false; }
 
+    // Race routes run corner to corner, not down the lanes: a link may cross a pavement with its
+    // lamp posts or cut a corner plot. Such a way gets the middle front ray and the late turn.
+    virtual bool OffLaneWay() const { return false; }
+    // Called every step while the car is stranded.
+    virtual void WhileStranded() {}
+    // A car put back on its way starts its tries afresh.
+    void ClearWayOut();
+
     // Rule R: backing out until a rear ray hits; in reverse, steering away from the point's side.
     void BackOut(const engine::CarTelemetry& car, float& steer);
     bool InReverse(const engine::CarTelemetry& car) const { return car.gear < car.neutralGear; }
@@ -91,20 +99,35 @@ protected:
 private:
     void CastRays();
     bool Cast(engine::Object* from, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
+    bool CastFrom(const engine::Vec3& origin, const engine::Vec3& dir, float length, engine::RaycastHit& hit) const;
     void FollowWay(float carKmh);
     void Gears(const engine::CarTelemetry& car, float& throttle, float& brake);
     void Unstick(const engine::CarTelemetry& car, float& throttle, float& brake, float& steer);
     engine::Vec3 RejoinPoint() const;
+    void StartPhase();
+    void TurnLate(float& steer);
     float forwardHold_ = 0;
     // the last point reached and the kink the way made there (a bend's kinks count together)
     engine::Ref<WayPoint> passedAt_;
     float passedKink_ = 0;
+    // km/h through the kink passed last and the car's speed there, held until it is round
+    float turnSpeed_ = 1000, reachKmh_ = 0;
+    engine::Vec3 wayIn_{0.f}; // the link that led to the point passed last
+    // a post the middle ray saw: on which side it counts, how far ahead it is now
+    int postSide_ = 0;
+    float postAhead_ = 0;
+    engine::RaycastHit postHit_;
     // the progress watch: the way point watched, the least distance to it and the time since
     // that last shrank; the two halves of the way out (backing, then driving back onto the
     // lane); the time the car has stood still
     engine::Ref<WayPoint> watched_;
     float closest_ = 0, noProgress_ = 0, unstick_ = 0, commit_ = 0, standing_ = 0;
     int tries_ = 0;
+    // where and how long ago the current half of the way out began; the way out steers the
+    // other way after a half got nowhere
+    engine::Vec3 phaseFrom_{0.f};
+    float phaseTime_ = 0;
+    bool flipped_ = false;
 
     engine::Drivetrain* drivetrain_ = nullptr;
     engine::CarController* controller_ = nullptr;

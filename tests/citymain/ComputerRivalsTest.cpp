@@ -148,6 +148,7 @@ TEST(ComputerRivals, ASprintsThreeRivalsAreDressedOnTheGridHeldThenRaceToTheFini
         auto* ai = car->GetComponent<AIController>();
         ASSERT_TRUE(ai);
         EXPECT_EQ(ai->curWayPoint->GetObject(), c.race->Path().Next(c.race->startPoint.Get()));
+        EXPECT_EQ(ai->playerCar.Get(), c.player) << "put back when stranded only out of the player's sight";
         const float mult = car->GetComponent<Drivetrain>()->powerMultiplier;
         EXPECT_GE(mult, 1.f);
         EXPECT_LE(mult, 1.1f + 1e-4f);

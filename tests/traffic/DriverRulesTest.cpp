@@ -179,15 +179,20 @@ TEST_P(WedgedCar, GetsFreeOfAWallBesideItsWayPoint) {
     EXPECT_FALSE(t->Stranded());
 }
 
+// Walls close round a car standing at the origin facing +z.
+void BoxIn() {
+    MakeBox({0, 1, 2.8f}, {6, 2, 1}, 0);
+    MakeBox({0, 1, -3.2f}, {6, 2, 1}, 0);
+    MakeBox({2.1f, 1, 0}, {1, 2, 7}, 0);
+    MakeBox({-2.1f, 1, 0}, {1, 2, 7}, 0);
+}
+
 // Boxed in on all four sides nothing frees a car: after its tries it counts as stranded, and
 // put back on the road it starts afresh.
 TEST(Unstick, ACarThatCannotGetFreeIsStrandedAfterItsTries) {
     World w;
     TrafficController* t = MakeTrafficCar({0, 0, 0});
-    MakeBox({0, 1, 2.8f}, {6, 2, 1}, 0);
-    MakeBox({0, 1, -3.2f}, {6, 2, 1}, 0);
-    MakeBox({2.1f, 1, 0}, {1, 2, 7}, 0);
-    MakeBox({-2.1f, 1, 0}, {1, 2, 7}, 0);
+    BoxIn();
     auto lane = MakeChain({{-30, 0, 0}, {8, 0, 0}, {48, 0, 0}});
     w.rt.StepFrames(25, 0.02f);
     t->prevWayPoint = lane[0];
@@ -201,6 +206,36 @@ TEST(Unstick, ACarThatCannotGetFreeIsStrandedAfterItsTries) {
     t->GetObject()->SetActive(false);
     t->GetObject()->SetActive(true);
     EXPECT_EQ(t->UnstickTries(), 0);
+}
+
+// A rival boxed in the same way is put back where it last was on its way, facing the point it
+// heads for, so the race stays finishable; not while the player is near enough to see it.
+TEST(Unstick, AStrandedRivalIsPutBackOnItsWayOutOfThePlayersSight) {
+    for (float playerAt : {500.f, 30.f}) {
+        World w;
+        AIController* a = MakeRival({0, 0, 0});
+        BoxIn();
+        auto way = MakeChain({{-30, 0, 0}, {30, 0, 0}, {70, 0, 0}});
+        Object* player = Object::Create("player");
+        player->SetPosition({0, 0, playerAt});
+        a->playerCar = player;
+        w.rt.StepFrames(25, 0.02f);
+        a->prevWayPoint = way[0];
+        a->curWayPoint = way[1];
+        for (int i = 0; i < 2500 && a->PutBackCount() == 0; ++i) w.rt.Step(0.02f);
+        if (playerAt < a->sightDistance) {
+            EXPECT_EQ(a->PutBackCount(), 0) << "put back in the player's sight";
+            EXPECT_TRUE(a->Stranded());
+            continue;
+        }
+        ASSERT_EQ(a->PutBackCount(), 1);
+        const Vec3 at = a->GetObject()->Position(), fwd = a->GetObject()->Forward();
+        EXPECT_NEAR(at.x, -30, 0.5f);
+        EXPECT_NEAR(at.z, 0, 0.5f);
+        EXPECT_GT(fwd.x, 0.99f) << "facing the point it heads for";
+        EXPECT_FALSE(a->Stranded());
+        EXPECT_EQ(a->curWayPoint.Get(), way[1]);
+    }
 }
 
 // Two traffic cars nose to nose, each heading past the other: both wait, then the one with the
@@ -352,6 +387,70 @@ TEST(Cornering, ATrafficCarSlowsForACornerBeforeItTurns) {
     }
     EXPECT_GT(atTurn, 10.f) << "the corner was never reached";
     EXPECT_LT(atTurn, 25 + 8.f) << "km/h where the turn starts";
+}
+
+// A rival's race route, a long run north and a right-angle corner: from where the corner
+// point counts as reached until the car points down the new link it does not speed up.
+TEST(Cornering, ARivalDoesNotSpeedUpUntilRoundTheCorner) {
+    World w;
+    AIController* a = MakeRival({0, 0, 0});
+    auto chain = MakeChain({{0, 0, -10}, {0, 0, 150}, {150, 0, 150}, {300, 0, 150}});
+    a->prevWayPoint = chain[0];
+    a->curWayPoint = chain[1];
+    auto* cc = a->GetObject()->GetComponent<CarController>();
+    float atTurn = -1, most = 0;
+    for (int step = 0; step < 2000; ++step) {
+        w.rt.Step(0.02f);
+        if (a->curWayPoint.Get() != chain[2]) continue;
+        if (atTurn < 0) atTurn = cc->speedKmh;
+        if (a->GetObject()->Forward().x > std::cos(glm::radians(20.f))) break;
+        most = std::max(most, cc->speedKmh);
+    }
+    ASSERT_GT(atTurn, 10.f) << "the corner was never reached";
+    EXPECT_LT(most, std::max(atTurn, a->speedAt90) + 3) << "km/h in the turn, " << atTurn << " where it began";
+}
+
+// A rival's link that cuts a corner plot (a building on the inside of the turn): the car
+// carries on past the point until the way is clear and gets round without a scrape.
+TEST(Cornering, ARivalTurnsLateWhereTheLinkCutsTheCornerPlot) {
+    World w;
+    AIController* a = MakeRival({0, 0, 0});
+    MakeBox({21.25f, 2, 13.25f}, {37.5f, 4, 14.5f}, GameLayers::Apartments); // x 2.5..40, z 6..20.5
+    auto chain = MakeChain({{0, 0, -10}, {0, 0, 22}, {70, 0, 24}, {140, 0, 24}});
+    a->prevWayPoint = chain[0];
+    a->curWayPoint = chain[1];
+    auto* cc = a->GetObject()->GetComponent<CarController>();
+    // a scrape shows as a sudden loss of speed (the rival brakes only for the corner, and
+    // less hard than that)
+    bool reached = false;
+    float before = 0, worstLoss = 0;
+    for (int step = 0; step < 1500 && !reached; ++step) {
+        w.rt.Step(0.02f);
+        reached = a->curWayPoint.Get() == chain[3];
+        const float v = std::fabs(cc->speedKmh);
+        if (step % 10 == 0) worstLoss = std::max(worstLoss, before - v), before = v;
+    }
+    EXPECT_TRUE(reached) << "at " << a->GetObject()->Position().x << "," << a->GetObject()->Position().z;
+    EXPECT_LT(worstLoss, 3.f) << "km/h lost in 0.2 s: it ran into the corner plot";
+    EXPECT_EQ(a->UnstickTries(), 0);
+}
+
+// A post on the rival's line, between its two front rays: it steers past it.
+TEST(Obstacles, ARivalSteersPastAPostBetweenItsFrontRays) {
+    World w;
+    AIController* a = MakeRival({0, 0, 0});
+    MakeBox({0, 1.5f, 30}, {0.3f, 3, 0.3f}, 0);
+    auto chain = MakeChain({{0, 0, -10}, {0, 0, 120}, {0, 0, 200}});
+    a->prevWayPoint = chain[0];
+    a->curWayPoint = chain[1];
+    auto* cc = a->GetObject()->GetComponent<CarController>();
+    float slowest = 1000;
+    for (int step = 0; step < 1000 && a->GetObject()->Position().z < 40; ++step) {
+        w.rt.Step(0.02f);
+        if (a->GetObject()->Position().z > 10) slowest = std::min(slowest, std::fabs(cc->speedKmh));
+    }
+    EXPECT_GT(a->GetObject()->Position().z, 40.f);
+    EXPECT_GT(slowest, 20.f) << "km/h: it hit the post";
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "game/city/AIController.h"
 
 #include "engine/core/Object.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/vehicle/Drivetrain.h"
+#include "game/world/Helper.h"
 #include "game/world/WayPoint.h"
 
 #include <algorithm>
@@ -77,14 +77,7 @@ void AIController::Update() {
     Object* car = GetObject();
     const Vec3 at(from.x, car->Position().y, from.z);
     const Quat rot = glm::angleAxis(std::atan2(to.x - from.x, to.z - from.z), Vec3(0, 1, 0));
-    if (auto* body = car->GetComponent<Rigidbody>()) {
-        body->MovePosition(at);
-        body->MoveRotation(rot);
-        body->Stop();
-    } else {
-        car->SetPosition(at);
-        car->SetRotation(rot);
-    }
+    Helper::PlaceAt(car, at, rot);
     if (auto* d = car->GetComponent<Drivetrain>()) d->StopCar();
     ++putBacks_;
 }

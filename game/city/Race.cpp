@@ -5,7 +5,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Text.h"
 #include "engine/vehicle/CarController.h"
 #include "engine/vehicle/Drivetrain.h"
@@ -14,6 +13,7 @@
 #include "game/city/RaceFinish.h"
 #include "game/city/RaceRoute.h"
 #include "game/city/Timer.h"
+#include "game/world/Helper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,14 +56,7 @@ void Race::PlaceOnStart(Object* car) {
     float yaw = glm::degrees(std::atan2(ahead.x - at.x, ahead.z - at.z));
     Quat rot = glm::angleAxis(glm::radians(yaw), Vec3(0, 1, 0));
     Vec3 pos(at.x, 0.1f, at.z);
-    if (auto* body = car->GetComponent<Rigidbody>()) {
-        body->MovePosition(pos);
-        body->MoveRotation(rot);
-        body->Stop();
-    } else {
-        car->SetPosition(pos);
-        car->SetRotation(rot);
-    }
+    Helper::PlaceAt(car, pos, rot);
     if (auto* d = car->GetComponent<Drivetrain>()) d->StopCar();
 }
 

@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/physics/FixedJoint.h"
-#include "engine/physics/Rigidbody.h"
+#include "game/world/Helper.h"
 
 using namespace engine;
 
@@ -36,14 +36,7 @@ void CityObject::Update() {
 
 void CityObject::Reset() {
     Object* o = GetObject();
-    if (auto* body = o->GetComponent<Rigidbody>()) {
-        body->MovePosition(startPosition);
-        body->MoveRotation(startRotation);
-        body->Stop();
-    } else {
-        o->SetPosition(startPosition);
-        o->SetRotation(startRotation);
-    }
+    Helper::PlaceAt(o, startPosition, startRotation);
     jointPending_ = 2;
 }
 

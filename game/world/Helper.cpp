@@ -1,5 +1,7 @@
 #include "game/world/Helper.h"
 
+#include "engine/physics/Rigidbody.h"
+
 using namespace engine;
 
 namespace {
@@ -22,4 +24,15 @@ void Helper::AddListener(EventTrigger* trigger, EventTriggerType eventType,
     entry.eventID = eventType;
     entry.callback.AddListener(std::move(callback));
     trigger->triggers.push_back(std::move(entry));
+}
+
+void Helper::PlaceAt(Object* o, const Vec3& position, const Quat& rotation) {
+    if (auto* body = o->GetComponent<Rigidbody>()) {
+        body->MovePosition(position);
+        body->MoveRotation(rotation);
+        body->Stop();
+    } else {
+        o->SetPosition(position);
+        o->SetRotation(rotation);
+    }
 }

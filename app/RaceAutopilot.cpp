@@ -21,6 +21,10 @@ bool RaceAutopilot::TakeWheel(Race& race) {
         int id = 0;
         if (Car* c = car->GetComponentInChildren<Car>(true)) id = std::max(0, CarParams::GetCarIdByName(c->carName));
         ai = SeatRivalDriver(car, id);
+        // A stranded rival is put back on its way where the player cannot see it; this car is
+        // the player's own and always in sight, so it is never put back: it gets out as a
+        // player would, or the race is restarted.
+        ai->playerCar = car;
         driver_ = ai;
     }
     ai->prevWayPoint = start;

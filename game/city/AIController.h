@@ -24,6 +24,9 @@ protected:
     void ObstacleRules(const engine::CarTelemetry& car, float speed, float& throttle, float& brake,
                        float& steer) override;
     float ReachDistance() const override { return 12; }
+    // from where the point counts as reached the car steers for the next one, and keeps the
+    // speed it had there until it is round: it has to be down to the corner's speed by then
+    float CornerMargin() const override { return ReachDistance(); }
     bool Holding() const override { return raceStartMode || raceFinishMode; }
     bool OffLaneWay() const override { return true; }
     void AfterGears(const engine::CarTelemetry& car, float& throttle, float& brake, float& handbrake) override;

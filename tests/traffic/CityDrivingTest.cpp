@@ -12,12 +12,16 @@
 #include "game/city/TrafficGenerator.h"
 #include "game/city/TrafficPool.h"
 #include "game/world/TrafficSpawnPoints.h"
+#include "game/car/ConvertToRival.h"
+#include "game/records/CarParams.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -26,12 +30,12 @@ using namespace traffic_test;
 using namespace content::city;
 
 struct City {
-    City() {
+    explicit City(bool streetObjects = false) {
         SceneManager::Register("city_traffic", [](Scene&) {});
         SceneManager::LoadScene("city_traffic");
         Time::SetFixedDeltaTime(0.02f);
         GameLayers::RegisterNames();
-        world = BuildCityWorld(false);
+        world = BuildCityWorld(streetObjects);
         rt.Step(0.02f);
     }
     Runtime rt;
@@ -44,17 +48,21 @@ float Length(const std::vector<Vec2>& pts) {
     return l;
 }
 
-TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
-    City c;
+// Drives each race route (or those named) with the driver `seat` puts in a car at the route's
+// start, facing its second point, within a time bound of the route's length. A car `alone` has
+// no put-back to fall back on.
+template <class Seat>
+void DriveRoutes(City& c, Seat seat, bool alone, const std::set<std::string>& only = {}) {
     const CityLayout& city = CityLayout::Get();
     ASSERT_EQ(city.routes.size(), 15u);
     for (const RouteDef& r : city.routes) {
+        if (!only.empty() && !only.count(r.name)) continue;
         const std::string id = RaceTypeName(r.type) + " " + std::to_string(r.index) + " " + r.name;
         std::vector<Vec3> pts;
         for (Vec2 p : r.points) pts.push_back({p.x, 0.3f, p.y});
         auto chain = MakeChain(pts);
         Vec2 a = r.points[0], b = r.points[1];
-        AIController* rival = MakeRival({a.x, 0.1f, a.y}, glm::degrees(std::atan2(b.x - a.x, b.y - a.y)));
+        AIController* rival = seat(Vec3(a.x, 0.1f, a.y), glm::degrees(std::atan2(b.x - a.x, b.y - a.y)));
         ApplyCitySurfaces(*rival->GetObject()->GetComponent<CarDynamics>());
         rival->prevWayPoint = chain[0];
         rival->curWayPoint = chain[1];
@@ -83,15 +91,44 @@ TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
                     slowest = std::fabs(controller->speedKmh), slowestAt = {at.x, at.z};
             }
         }
-        EXPECT_GE(slowest, rival->speedAt90) << id << " at " << slowestAt.x << "," << slowestAt.y;
+        if (!alone) EXPECT_GE(slowest, rival->speedAt90) << id << " at " << slowestAt.x << "," << slowestAt.y;
         EXPECT_TRUE(finished) << id << " (" << length << " m) stuck at " << rival->GetObject()->Position().x << ","
                               << rival->GetObject()->Position().z << " heading for point "
                               << (std::find(chain.begin(), chain.end(), rival->curWayPoint.Get()) - chain.begin()) << " of "
-                              << chain.size() << " at " << rival->GetObject()->GetComponent<CarController>()->speedKmh
-                              << " km/h after " << step * 0.02f << " s";
+                              << chain.size() << " at " << controller->speedKmh << " km/h after " << step * 0.02f << " s";
+        if (alone) EXPECT_EQ(rival->PutBackCount(), 0) << id;
         Object::DestroyImmediate(rival->GetObject());
         for (WayPoint* w : chain) Object::DestroyImmediate(w->GetObject());
     }
+}
+
+TEST(CityDriving, ARivalFinishesEveryRaceRoute) {
+    City c;
+    DriveRoutes(c, [](Vec3 at, float yaw) { return MakeRival(at, yaw); }, false);
+}
+
+// The autoplay's driver in a dealer's car, among the lamp posts and signs, with no put-back to
+// fall back on (the car is the player's own): it has to be slow enough where a point counts as
+// reached to make the crossing's turn, or it runs wide into the corner plot across the street.
+// These routes are the ones where it did.
+TEST(CityDriving, TheRivalsDriverInTheFirstDealerCarFinishesTheCrossingTurnsAmongStreetObjects) {
+    City c(true);
+    content::RegisterCarContent();
+    std::vector<std::unique_ptr<Object>> models;
+    DriveRoutes(
+        c,
+        [&](Vec3 at, float yaw) {
+            models.push_back(content::MakeCarTemplate(CarParams::GetCarNameById(0)));
+            Object* car = Object::Instantiate(*models.back(), nullptr);
+            car->SetPosition(at);
+            car->SetEulerAngles({0, yaw, 0});
+            content::SetCarPositionToFloor(*car, 0.f);
+            AIController* ai = SeatRivalDriver(car, 0);
+            ai->playerCar = car; // always in its own sight: never put back
+            c.rt.Step(0.02f);
+            return ai;
+        },
+        true, {"Suburb Sprint", "Crosstown", "Suburb Steps", "Quay Roundabout", "Downtown Cross"});
 }
 
 // A pool of 30 around a player standing at the city's start, for five simulated minutes: no
